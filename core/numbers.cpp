@@ -1,0 +1,82 @@
+#include "core/numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool isTrimmed(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+template <typename Int> std::optional<Int> toWhole(double value) {
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    const double rounded = roundHalfEven(value);
+    constexpr auto lo = static_cast<double>(std::numeric_limits<Int>::min());
+    constexpr auto hi = static_cast<double>(std::numeric_limits<Int>::max());
+    if (rounded < lo || rounded > hi) {
+        return std::nullopt;
+    }
+    return static_cast<Int>(rounded);
+}
+
+} // namespace
+
+std::optional<double> parseNumber(std::string_view text) {
+    while (!text.empty() && isTrimmed(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isTrimmed(text.back())) {
+        text.remove_suffix(1);
+    }
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    bool seenPoint = false;
+    bool seenDigit = false;
+    for (const char c : text) {
+        if (c == '.' && !seenPoint) {
+            seenPoint = true;
+        } else if (c >= '0' && c <= '9') {
+            seenDigit = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!seenDigit) {
+        return std::nullopt;
+    }
+    // from_chars reads "5." and ".5" too, and rounds correctly, unlike summing digits.
+    double value = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return negative ? -value : value;
+}
+
+double roundHalfEven(double value) {
+    const double floor = std::floor(value);
+    const double diff = value - floor;
+    if (diff > 0.5) {
+        return floor + 1.0;
+    }
+    if (diff < 0.5) {
+        return floor;
+    }
+    return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
+}
+
+std::optional<std::int16_t> toInt16(double value) { return toWhole<std::int16_t>(value); }
+
+std::optional<std::int16_t> toInt16(std::string_view text) {
+    const auto number = parseNumber(text);
+    return number ? toInt16(*number) : std::nullopt;
+}
+
+std::optional<std::int32_t> toInt32(double value) { return toWhole<std::int32_t>(value); }
+
+std::optional<std::int32_t> toInt32(std::string_view text) {
+    const auto number = parseNumber(text);
+    return number ? toInt32(*number) : std::nullopt;
+}

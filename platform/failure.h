@@ -1,0 +1,27 @@
+#pragma once
+
+#include <exception>
+#include <string>
+#include <utility>
+
+// How the data and platform layers report a failure: a number and a description.
+// The windows decide what the user sees of it.
+class Failure : public std::exception {
+public:
+    Failure(int number, std::string description)
+        : m_number(number), m_description(std::move(description)) {}
+
+    int number() const noexcept { return m_number; }
+    const std::string& description() const noexcept { return m_description; }
+    const char* what() const noexcept override { return m_description.c_str(); }
+
+private:
+    int m_number;
+    std::string m_description;
+};
+
+// Numbers for failures that do not come from a layer of ours.
+namespace failure_number {
+inline constexpr int OutOfMemory = 7;
+inline constexpr int Unexpected = 51; // any other exception
+} // namespace failure_number

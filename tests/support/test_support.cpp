@@ -1,0 +1,57 @@
+#include "tests/support/test_support.h"
+
+#include "tools/schema.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace test_support {
+
+namespace {
+
+std::filesystem::path tmpRoot() {
+    if (const char* root = std::getenv("ZARVO_TEST_TMP")) {
+        return root;
+    }
+    return std::filesystem::temp_directory_path() / "zarvo-tests";
+}
+
+} // namespace
+
+std::filesystem::path freshFolder(const std::string& name) {
+    const auto folder = tmpRoot() / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+std::filesystem::path freshDatabase(const std::string& name) {
+    const auto file = freshFolder(name) / "database.mdb";
+    const std::string failure = createDatabase(ZARVO_SCHEMA_FILE, file);
+    if (!failure.empty()) {
+        throw std::runtime_error(failure);
+    }
+    return file;
+}
+
+std::filesystem::path dataFile(const std::string& name) {
+    return std::filesystem::path(ZARVO_TEST_DATA_DIR) / name;
+}
+
+std::filesystem::path outputFile(const std::string& name) {
+    const std::filesystem::path folder(ZARVO_TEST_OUTPUT_DIR);
+    std::filesystem::create_directories(folder);
+    return folder / name;
+}
+
+CurrentFolder::CurrentFolder(const std::filesystem::path& folder)
+    : m_previous(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+}
+
+CurrentFolder::~CurrentFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(m_previous, ignored);
+}
+
+} // namespace test_support

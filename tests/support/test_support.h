@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace test_support {
+
+// A fresh, empty folder of the test's own under the build folder.
+std::filesystem::path freshFolder(const std::string& name);
+
+// A fresh database.mdb made from the schema by the same step as the build's,
+// in a fresh folder of its own (the test's program folder).
+std::filesystem::path freshDatabase(const std::string& name);
+
+std::filesystem::path dataFile(const std::string& name);
+
+// Where tests save what they draw (PNG files) for a person to look at.
+std::filesystem::path outputFile(const std::string& name);
+
+// Runs the scope in another current folder and comes back.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::filesystem::path& folder);
+    ~CurrentFolder();
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    std::filesystem::path m_previous;
+};
+
+} // namespace test_support
