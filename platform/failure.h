@@ -20,8 +20,13 @@ private:
     std::string m_description;
 };
 
-// Numbers for failures that do not come from a layer of ours.
+// Failure numbers shared across the layers.
 namespace failure_number {
+inline constexpr int Overflow = 6;
 inline constexpr int OutOfMemory = 7;
+inline constexpr int SubscriptOutOfRange = 9;
+inline constexpr int TypeMismatch = 13;
 inline constexpr int Unexpected = 51; // any other exception
+inline constexpr int InvalidPropertyValue = 380;
+inline constexpr int InvalidPropertyArrayIndex = 381;
 } // namespace failure_number

@@ -1,0 +1,204 @@
+#include "platform/dao_sql.h"
+
+#include "platform/failure.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using dao::Date;
+using dao::Time;
+namespace sql = dao::sql;
+namespace number = dao::failure_number;
+
+int failureOf(const auto& step) {
+    try {
+        step();
+    } catch (const Failure& failure) {
+        return failure.number();
+    }
+    return 0;
+}
+
+TEST(DaoSql, DateTexts) {
+    struct Case {
+        const char* text;
+        std::optional<Date> dayFirst;
+        std::optional<Date> monthFirst;
+    };
+    const Case cases[] = {
+        {"02/12/2003", Date{2003, 12, 2}, Date{2003, 2, 12}},
+        {"2/12/03", Date{2003, 12, 2}, Date{2003, 2, 12}},
+        {"12/2/03", Date{2003, 2, 12}, Date{2003, 12, 2}},
+        {"1/5/29", Date{2029, 5, 1}, Date{2029, 1, 5}}, // 00-29: this century
+        {"1/5/30", Date{1930, 5, 1}, Date{1930, 1, 5}}, // 30-99: the last one
+        {"01/01/00", Date{2000, 1, 1}, Date{2000, 1, 1}},
+        {"31/12/99", Date{1999, 12, 31}, std::nullopt},
+        {"29/02/2004", Date{2004, 2, 29}, std::nullopt},
+        {"29/02/2003", std::nullopt, std::nullopt},
+        {"29/02/1900", std::nullopt, std::nullopt},
+        {"29/02/2000", Date{2000, 2, 29}, std::nullopt},
+        {"2003-12-02", Date{2003, 12, 2}, Date{2003, 12, 2}},
+        {" 02/12/2003 ", Date{2003, 12, 2}, Date{2003, 2, 12}},
+        {"", std::nullopt, std::nullopt},
+        {"02/12", std::nullopt, std::nullopt},
+        {"02/12/203", std::nullopt, std::nullopt},
+        {"02/12/2003/1", std::nullopt, std::nullopt},
+        {"002/12/2003", std::nullopt, std::nullopt},
+        {"0/12/2003", std::nullopt, std::nullopt},
+        {"02.12.2003", std::nullopt, std::nullopt},
+        {"2003-2-2", std::nullopt, std::nullopt},
+        {"02/12/2003 10:00", std::nullopt, std::nullopt},
+        {"aa/bb/cccc", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sql::parseDayFirstDate(c.text), c.dayFirst) << c.text;
+        EXPECT_EQ(sql::parseMonthFirstDate(c.text), c.monthFirst) << c.text;
+    }
+}
+
+TEST(DaoSql, TimeTexts) {
+    struct Case {
+        const char* text;
+        std::optional<Time> time;
+    };
+    const Case cases[] = {
+        {"10:00", Time{10, 0, 0}},    {"9:05", Time{9, 5, 0}},
+        {"09:05:30", Time{9, 5, 30}}, {"23:59:59", Time{23, 59, 59}},
+        {"00:00", Time{0, 0, 0}},     {"24:00", std::nullopt},
+        {"10:60", std::nullopt},      {"10:5", std::nullopt},
+        {"10", std::nullopt},         {"", std::nullopt},
+        {"10h00", std::nullopt},      {"10:00:00:00", std::nullopt},
+        {"-1:00", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sql::parseTime(c.text), c.time) << c.text;
+    }
+    EXPECT_EQ(sql::storedText(Time{9, 5, 0}), "09:05:00");
+    EXPECT_EQ(sql::storedText(Date{2003, 12, 2}), "2003-12-02");
+}
+
+TEST(DaoSql, DateLiteralsBecomeStoredDates) {
+    struct Case {
+        const char* jet;
+        const char* sqlite;
+    };
+    const Case cases[] = {
+        {"daterelevé = #12/2/03#", "daterelevé = '2003-12-02'"},
+        {"daterelevé = #12/02/2003# order by x", "daterelevé = '2003-12-02' order by x"},
+        {"d = #1/5/30#", "d = '1930-01-05'"},
+        {"d = #1/5/29#", "d = '2029-01-05'"},
+        {"d between #1/1/03# and #1/31/03#", "d between '2003-01-01' and '2003-01-31'"},
+        // Quoted texts, quoted names and comments are left as they stand.
+        {"x = '#12/2/03#'", "x = '#12/2/03#'"},
+        {"x = 'it''s #1/1/03#'", "x = 'it''s #1/1/03#'"},
+        {"[a#b] = \"c#d\"", "[a#b] = \"c#d\""},
+        {"x -- #1/1/03#\n", "x -- #1/1/03#\n"},
+        {"x /* #1/1/03# */", "x /* #1/1/03# */"},
+        // Blanks are kept, double ones included.
+        {"select * from aéroports  ", "select * from aéroports  "},
+        {"select * from aéroports  where (activé = true) order by ville",
+         "select * from aéroports  where (activé = true) order by ville"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sql::translate(c.jet), c.sqlite) << c.jet;
+    }
+    for (const char* bad :
+         {"d = #12/2/03", "d = #13/2/03#", "d = #2/30/03#", "d = ##", "d = #x#"}) {
+        EXPECT_EQ(failureOf([&] { sql::translate(bad); }), number::QuerySyntax) << bad;
+    }
+}
+
+TEST(DaoSql, SelectAllShape) {
+    struct Case {
+        const char* sql;
+        const char* table; // nullptr: not the shape
+    };
+    const Case cases[] = {
+        {"select * from aéroports  order by ville", "aéroports"},
+        {"select * from aéroports  ", "aéroports"},
+        {"SELECT * FROM Brize WHERE x = 1", "Brize"},
+        {"select * from [Heure de pointe selon brize]", "Heure de pointe selon brize"},
+        {"select * from brize;", "brize"},
+        {"select idx from aéroports", nullptr},
+        {"select *, 1 from aéroports", nullptr},
+        {"select * from a, b", nullptr},
+        {"select * from a join b on 1", nullptr},
+        {"select * from a group by x", nullptr},
+        {"select * from (select 1)", nullptr},
+        {"select * from brize; delete from brize", nullptr},
+        {"selected * from brize", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto shape = sql::parseSelectAll(c.sql);
+        if (c.table) {
+            ASSERT_TRUE(shape) << c.sql;
+            EXPECT_EQ(shape->table, c.table) << c.sql;
+        } else {
+            EXPECT_FALSE(shape) << c.sql;
+        }
+    }
+}
+
+TEST(DaoSql, CriteriaGrammar) {
+    struct Case {
+        const char* criteria;
+        const char* field;
+        std::variant<double, std::string> value;
+    };
+    const Case good[] = {
+        {"idx = 5", "idx", 5.0},
+        {"idx=5", "idx", 5.0},
+        {"  IDX  =\t 5  ", "IDX", 5.0},
+        {"[idx] = -5", "idx", -5.0},
+        {"idx = +5.5", "idx", 5.5},
+        {"IDA = 'LFPG'", "IDA", std::string("LFPG")},
+        {"IDA = ''", "IDA", std::string()},
+        {"IDA = 'LF''PG'", "IDA", std::string("LF'PG")},
+        {"IDA = ''' or ''''='''", "IDA", std::string("' or ''='")},
+        {"aéroport = 'Mérignac'", "aéroport", std::string("Mérignac")},
+        {"IDA = 'a = 1'", "IDA", std::string("a = 1")},
+    };
+    for (const Case& c : good) {
+        const auto parsed = sql::parseCriteria(c.criteria);
+        EXPECT_EQ(parsed.field, c.field) << c.criteria;
+        EXPECT_EQ(parsed.value, c.value) << c.criteria;
+    }
+    const char* bad[] = {
+        "",
+        "idx",
+        "idx =",
+        "= 5",
+        "idx == 5",
+        "idx > 5",
+        "idx 5",
+        "5 = idx",
+        "idx = 5 or 1 = 1",
+        "idx = 5;",
+        "idx = 5e2",
+        "idx = 1.2.3",
+        "idx = -",
+        "IDA = LFPG",
+        "IDA = 'LFPG",
+        "IDA = 'LF'PG'",
+        "IDA = 'LFPG' or 'a' = 'a'",
+        "IDA = \"LFPG\"",
+        "[idx = 5",
+        "[] = 5",
+        "idx = 5\n",
+    };
+    for (const char* criteria : bad) {
+        EXPECT_EQ(failureOf([&] { sql::parseCriteria(criteria); }), number::CriteriaSyntax)
+            << criteria;
+    }
+}
+
+TEST(DaoSql, NamesMatchWithoutAsciiCase) {
+    EXPECT_TRUE(sql::sameName("Aéroports", "aéroports"));
+    EXPECT_TRUE(sql::sameName("IDA", "ida"));
+    EXPECT_TRUE(sql::sameName("NumAéroport", "numaéroport"));
+    EXPECT_FALSE(sql::sameName("aéroport", "aÉroport")); // beyond ASCII, exact, as the engine
+    EXPECT_FALSE(sql::sameName("idx", "idx "));
+}
+
+} // namespace

@@ -1,0 +1,502 @@
+#include "platform/tcp_client.h"
+#include "station/settings.h"
+#include "station/station_logic.h"
+#include "station/system_time.h"
+#include "tests/support/fake_observation_server.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+
+using test_support::FakeObservationServer;
+using test_support::ReplyMode;
+using test_support::waitUntil;
+
+const std::string Report = "LFLY 161500Z 27012KT 9999 FEW040 08/02 Q1021";
+
+// Listens to a client's events the way the main window does.
+struct Events {
+    explicit Events(TcpClient& client) {
+        QObject::connect(&client, &TcpClient::connected, &client, [this] { ++connects; });
+        QObject::connect(&client, &TcpClient::dataArrival, &client, [this, &client] {
+            ++dataEvents;
+            reply += client.GetData();
+            if (onData) {
+                onData();
+            }
+        });
+        QObject::connect(&client, &TcpClient::errorOccurred, &client,
+                         [this](int number, const QString&) {
+                             errors.push_back(number);
+                             if (onError) {
+                                 onError();
+                             }
+                         });
+    }
+    int total() const { return connects + dataEvents + static_cast<int>(errors.size()); }
+
+    int connects = 0;
+    int dataEvents = 0;
+    std::vector<int> errors;
+    std::string reply;
+    std::function<void()> onData;
+    std::function<void()> onError;
+};
+
+class TcpClientTest : public ::testing::Test {
+protected:
+
+    void SetUp() override {
+        server.setStation("LFLY", Report);
+        client.RemoteHost = "127.0.0.1";
+        client.RemotePort = server.port();
+    }
+
+    // Connects and sends the request once connected, as the main window does.
+    void fetch(const std::string& code = "LFLY") {
+        QObject::connect(&client, &TcpClient::connected, &client,
+                         [this, code] { client.SendData(*observationRequest("127.0.0.1", code)); });
+        client.Connect();
+    }
+
+    std::uint16_t closedPort() {
+        QTcpServer probe;
+        EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        const std::uint16_t port = probe.serverPort();
+        probe.close();
+        return port;
+    }
+
+    FakeObservationServer server;
+    QObject owner;
+    TcpClient client{&owner};
+    Events events{client};
+};
+
+TEST_F(TcpClientTest, SendsTheRequestBytesExactlyAndGetsTheReplyInOneDataEvent) {
+    fetch();
+    ASSERT_TRUE(waitUntil([&] { return server.connectionsEnded() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return events.reply == server.replyFor("LFLY"); }));
+
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0],
+              "GET http://127.0.0.1/pub/data/observations/metar/stations/LFLY.TXT HTTP/1.0\r\n"
+              "Accept: */*\r\n"
+              "Accept: text/html\r\n"
+              "\r\n");
+    EXPECT_EQ(events.connects, 1);
+    EXPECT_EQ(events.dataEvents, 1);
+    EXPECT_TRUE(events.errors.empty()) << "a server closing after its reply is no error";
+    EXPECT_EQ(reportTextFromReply(events.reply), Report + "\n");
+    EXPECT_EQ(client.GetData(), "");
+}
+
+TEST_F(TcpClientTest, AHeaderInTwoWritesArrivesInTwoDataEvents) {
+    server.setMode(ReplyMode::HeaderInTwoWrites);
+    server.setPause(std::chrono::seconds(30)); // held until released below
+    fetch();
+    ASSERT_TRUE(waitUntil([&] { return events.dataEvents == 1; }));
+    const std::string full = server.replyFor("LFLY");
+    EXPECT_EQ(events.reply, full.substr(0, FakeObservationServer::firstWriteSize(full)));
+    EXPECT_EQ(replyStatus(events.reply), ReplyStatus::Incomplete);
+
+    server.releaseRest();
+    ASSERT_TRUE(waitUntil([&] { return events.reply == full; }));
+    EXPECT_EQ(events.dataEvents, 2);
+    EXPECT_EQ(replyStatus(events.reply), ReplyStatus::Complete);
+}
+
+TEST_F(TcpClientTest, ARefusedConnectionRaisesTheErrorEventAndCloseIsSafeAfterIt) {
+    client.RemotePort = closedPort();
+    events.onError = [&] { client.Close(); };
+    client.Connect();
+    ASSERT_TRUE(waitUntil([&] { return !events.errors.empty(); }));
+    EXPECT_EQ(events.errors, std::vector<int>{QAbstractSocket::ConnectionRefusedError});
+    EXPECT_EQ(events.connects, 0);
+    client.Close();
+    client.Close();
+    EXPECT_EQ(client.GetData(), "");
+    EXPECT_FALSE(client.SendData("GET"));
+}
+
+TEST_F(TcpClientTest, CloseDropsTheEventsOfTheConnectionItEnds) {
+    client.Close(); // before any connection
+    EXPECT_FALSE(client.SendData("GET"));
+
+    client.Connect();
+    client.Close();
+    waitUntil([&] { return server.connectionsEnded() == 1; }, std::chrono::seconds(1));
+    waitUntil([] { return false; }, std::chrono::milliseconds(20));
+    EXPECT_EQ(events.total(), 0);
+
+    // A new Connect abandons the one in flight: one connection's events only.
+    server.setMode(ReplyMode::Silent);
+    client.Connect();
+    client.Connect();
+    ASSERT_TRUE(waitUntil([&] { return events.connects == 1 && server.connectionsEnded() >= 2; }));
+    waitUntil([] { return false; }, std::chrono::milliseconds(20));
+    EXPECT_EQ(events.connects, 1);
+    EXPECT_EQ(events.total(), 1);
+}
+
+// Calls Close just before the client's first pending event is delivered, as a
+// handler running in between (a tick, a click) may do.
+class CloseBeforeEvent final : public QObject {
+public:
+    explicit CloseBeforeEvent(TcpClient& client) : QObject(&client), m_client(client) {
+        client.installEventFilter(this);
+    }
+    bool closed = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MetaCall && !closed) {
+            closed = true;
+            m_client.Close();
+        }
+        return false;
+    }
+
+private:
+    TcpClient& m_client;
+};
+
+TEST_F(TcpClientTest, APendingEventOfAClosedConnectionIsDropped) {
+    const struct {
+        const char* what;
+        std::function<void()> start;
+    } cases[] = {
+        {"connect", [&] { client.Connect(); }},
+        {"error",
+         [&] {
+             client.RemotePort = closedPort();
+             client.Connect();
+         }},
+    };
+    for (const auto& c : cases) {
+        auto* filter = new CloseBeforeEvent(client);
+        c.start();
+        ASSERT_TRUE(waitUntil([&] { return filter->closed; })) << c.what;
+        waitUntil([] { return false; }, std::chrono::milliseconds(20));
+        EXPECT_EQ(events.total(), 0) << c.what;
+        delete filter;
+    }
+}
+
+TEST_F(TcpClientTest, CloseInsideTheDataEventEndsTheExchange) {
+    server.setMode(ReplyMode::HeaderInTwoWrites);
+    server.setPause(std::chrono::seconds(30));
+    events.onData = [&] { client.Close(); };
+    fetch();
+    ASSERT_TRUE(waitUntil([&] { return server.connectionsEnded() == 1; }));
+    server.releaseRest();
+    waitUntil([] { return false; }, std::chrono::milliseconds(20));
+    EXPECT_EQ(events.dataEvents, 1);
+    EXPECT_TRUE(events.errors.empty());
+}
+
+TEST_F(TcpClientTest, DestroyingTheClientWhileConnectingIsSafe) {
+    auto other = std::make_unique<TcpClient>(&owner);
+    other->RemoteHost = "127.0.0.1";
+    other->RemotePort = server.port();
+    other->Connect();
+    other.reset();
+    EXPECT_TRUE(waitUntil([&] { return server.connectionsEnded() == 1; }));
+}
+
+TEST_F(TcpClientTest, ALocalPortInUseGivesWayToOneTheSystemPicks) {
+    QTcpServer occupant;
+    ASSERT_TRUE(occupant.listen(QHostAddress::LocalHost, 0));
+    client.LocalPort = occupant.serverPort();
+    fetch();
+    ASSERT_TRUE(waitUntil([&] { return events.reply == server.replyFor("LFLY"); }));
+    ASSERT_EQ(server.peerPorts().size(), 1u);
+    EXPECT_NE(server.peerPorts()[0], occupant.serverPort());
+    EXPECT_TRUE(events.errors.empty());
+}
+
+TEST_F(TcpClientTest, AFreeLocalPortIsUsed) {
+    std::uint16_t port = 0;
+    {
+        QTcpServer probe; // a port nobody holds, then freed
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    client.LocalPort = port;
+    fetch();
+    ASSERT_TRUE(waitUntil([&] { return events.reply == server.replyFor("LFLY"); }));
+    EXPECT_EQ(server.peerPorts(), std::vector<std::uint16_t>{port});
+}
+
+TEST_F(TcpClientTest, APrivilegedLocalPortWorksOrGivesWay) {
+    const std::uint16_t privileged = 91;
+    bool refused = false; // no privilege; a port merely in use may be freed meanwhile
+    {
+        QTcpSocket probe;
+        refused = !probe.bind(QHostAddress::Any, privileged) &&
+                  probe.error() == QAbstractSocket::SocketAccessError;
+    }
+    client.LocalPort = privileged;
+    fetch();
+    ASSERT_TRUE(waitUntil([&] { return events.reply == server.replyFor("LFLY"); }));
+    ASSERT_EQ(server.peerPorts().size(), 1u);
+    const std::uint16_t used = server.peerPorts()[0];
+    if (refused) {
+        EXPECT_NE(used, privileged);
+    } else {
+        EXPECT_TRUE(used == privileged || used >= 1024) << used;
+    }
+    EXPECT_TRUE(events.errors.empty());
+}
+
+TEST_F(TcpClientTest, ANotFoundReplyArrivesLikeAnyOther) {
+    fetch("ZZZZ");
+    ASSERT_TRUE(waitUntil([&] { return server.connectionsEnded() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return events.reply == server.replyFor("ZZZZ"); }));
+    EXPECT_EQ(events.reply.rfind("HTTP/1.0 404", 0), 0u);
+    const auto report = reportTextFromReply(events.reply);
+    ASSERT_TRUE(report.has_value());
+    EXPECT_NE(report->find("Not Found"), std::string::npos);
+}
+
+TEST_F(TcpClientTest, AnOversizeReplyEndsPastTheBound) {
+    server.setMode(ReplyMode::Oversize);
+    std::string replyText;
+    ReplyStatus status = ReplyStatus::Incomplete;
+    events.onData = [&] {
+        status = appendToReply(replyText, events.reply);
+        events.reply.clear();
+        if (status == ReplyStatus::TooLong) {
+            client.Close();
+        }
+    };
+    fetch();
+    ASSERT_TRUE(waitUntil([&] { return status == ReplyStatus::TooLong; }));
+    EXPECT_EQ(replyText.size(), ReplyLimit + 1);
+    EXPECT_TRUE(waitUntil([&] { return server.connectionsEnded() == 1; }));
+}
+
+// --- settings ---
+
+TEST(StationSettings, ObservationServerAndPort) {
+    const StationSettings settings;
+    EXPECT_EQ(settings.ObservationHost, "tgftp.nws.noaa.gov");
+    EXPECT_EQ(settings.ObservationPort, 80);
+}
+
+// --- request ---
+
+TEST(ObservationRequest, TheStationFileWithAnAbsoluteUri) {
+    EXPECT_EQ(observationRequest("tgftp.nws.noaa.gov", "ABCD"),
+              "GET http://tgftp.nws.noaa.gov/pub/data/observations/metar/stations/ABCD.TXT "
+              "HTTP/1.0\r\nAccept: */*\r\nAccept: text/html\r\n\r\n");
+    EXPECT_EQ(observationRequest("h", "k1g4"),
+              "GET http://h/pub/data/observations/metar/stations/k1g4.TXT HTTP/1.0\r\n"
+              "Accept: */*\r\nAccept: text/html\r\n\r\n");
+}
+
+TEST(ObservationRequest, OnlyLettersAndDigitsMakeARequest) {
+    for (const std::string& code :
+         std::vector<std::string>{"", "LF H", "LFTH\r\nHost: evil", "../../etc", "LFTH.TXT?",
+                                  "LFT\xC3\x89", std::string("LF\0H", 4), "LFTH\n"}) {
+        EXPECT_FALSE(observationRequest("h", code).has_value()) << code;
+    }
+}
+
+// --- reply ---
+
+struct ReplyCase {
+    std::string reply;
+    ReplyStatus status;
+    std::optional<std::string> report;
+};
+
+TEST(Reply, StatusAndReportText) {
+    const std::string header = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n";
+    const std::string date = "2003/12/16 15:00\n";
+    const std::vector<ReplyCase> cases = {
+        {"", ReplyStatus::Incomplete, std::nullopt},
+        {"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n", ReplyStatus::Incomplete, std::nullopt},
+        {"HTTP/1.0 200 OK\n\n" + date + Report, ReplyStatus::Incomplete, std::nullopt},
+        {header + date + Report + "\n", ReplyStatus::Complete, Report + "\n"},
+        {header + date + Report, ReplyStatus::Complete, Report},
+        {header + date + "L", ReplyStatus::Complete, "L"},
+        // cut at or before the date line: no report, not the decoder's sample
+        {header + date, ReplyStatus::Complete, std::nullopt},
+        {header + "2003/12/16 15", ReplyStatus::Complete, std::nullopt},
+        {header, ReplyStatus::Complete, std::nullopt},
+        // the first header end counts; the status is not examined
+        {header + date + "A\r\n\r\nB", ReplyStatus::Complete, "A\r\n\r\nB"},
+        {"HTTP/1.0 404 Not Found\r\n\r\n<html>0123456789\n<h1>Not Found</h1>",
+         ReplyStatus::Complete, "<h1>Not Found</h1>"},
+        {"\r\n\r\n" + date + Report, ReplyStatus::Complete, Report},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(replyStatus(c.reply), c.status) << c.reply;
+        EXPECT_EQ(reportTextFromReply(c.reply), c.report) << c.reply;
+    }
+}
+
+TEST(Reply, AppendingStopsPastTheBound) {
+    std::string reply;
+    EXPECT_EQ(appendToReply(reply, "HTTP/1.0 200 OK\r\n"), ReplyStatus::Incomplete);
+    EXPECT_EQ(appendToReply(reply, "\r\n2003/12/16 15:00\nX"), ReplyStatus::Complete);
+    EXPECT_EQ(reportTextFromReply(reply), "X");
+
+    std::string exact = "HTTP/1.0 200 OK\r\n\r\n";
+    exact += std::string(ReplyLimit - exact.size(), 'x');
+    std::string atBound;
+    EXPECT_EQ(appendToReply(atBound, exact), ReplyStatus::Complete);
+
+    std::string endless;
+    const std::string chunk(10000, 'x');
+    ReplyStatus status = ReplyStatus::Incomplete;
+    for (int i = 0; i < 20; ++i) {
+        status = appendToReply(endless, chunk);
+    }
+    EXPECT_EQ(status, ReplyStatus::TooLong);
+    EXPECT_EQ(endless.size(), ReplyLimit + 1);
+    EXPECT_EQ(appendToReply(endless, "\r\n\r\n"), ReplyStatus::TooLong);
+    EXPECT_EQ(endless.size(), ReplyLimit + 1);
+}
+
+// --- clocks, countdown, polling order, local port ---
+
+TEST(Clock, LocalTimeFromTheSystemsTimeText) {
+    struct Case {
+        std::string timeText;
+        std::string morning;
+        std::optional<std::string> local;
+    };
+    const std::vector<Case> cases = {
+        {"14:05:09", "AM", "14:05:09"},    {"09:05:09", "AM", "09:05:09"},
+        {"9:05:09 PM", "AM", "21:05:09"},  {"9:05:09 pm", "am", "21:05:09"},
+        {"12:30:00 PM", "AM", "12:30:00"}, {"12:30:00 AM", "AM", "0:30:00"},
+        {"12:30:00 am", "AM", "0:30:00"},  {"9:05:09 AM", "AM", "9:05:09"},
+        {"11:59:59 PM", "AM", "23:59:59"}, {"12:00:00", "", "12:00:00"},
+        {"9:05:09PM", "AM", "21:05:09"},   {"14:05", "AM", std::nullopt},
+        {"", "AM", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(localClockText(c.timeText, c.morning), c.local) << c.timeText;
+    }
+}
+
+TEST(Clock, ZuluIsTheUtcClock) {
+    EXPECT_EQ(zuluClockText(19, 5, 9), "19:05:09");
+    EXPECT_EQ(zuluClockText(2, 5, 9), "2:05:09");
+    EXPECT_EQ(zuluClockText(0, 0, 0), "0:00:00");
+    EXPECT_EQ(zuluClockText(23, 59, 59), "23:59:59");
+}
+
+TEST(Clock, SystemTimeTextHasSecondsAndNoZone) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale french(QLocale::French, QLocale::France);
+    const QTime evening(21, 5, 9);
+    const QTime morning(0, 30, 0);
+    EXPECT_EQ(localClockText(systemTimeText(evening, english).toStdString(),
+                             english.amText().toStdString()),
+              "21:05:09");
+    EXPECT_EQ(localClockText(systemTimeText(morning, english).toStdString(),
+                             english.amText().toStdString()),
+              "0:30:00");
+    EXPECT_EQ(systemTimeText(evening, french), "21:05:09");
+    EXPECT_EQ(localClockText(systemTimeText(morning, french).toStdString(),
+                             french.amText().toStdString()),
+              "00:30:00");
+}
+
+TEST(Countdown, CaptionCountsDownToTheNextPoll) {
+    EXPECT_EQ(countdownCaption("   Lyon - Bron", 1), "   Lyon - Bron - 9 secondes...");
+    EXPECT_EQ(countdownCaption(" * Nice - Côte d'Azur", 10),
+              " * Nice - Côte d'Azur - 0 secondes...");
+    EXPECT_EQ(countdownCaption("x", 11), "x - -1 secondes...");
+}
+
+TEST(PollingOrder, RoundRobinFromPositionOne) {
+    struct Case {
+        int items;
+        std::vector<int> order; // the start-up fetch, then the polls
+    };
+    const std::vector<Case> cases = {
+        {3, {2, 1, 2, 0, 1, 2, 0}}, // preferred airport at position 2
+        {1, {0, 0, 0, 0}},
+        {2, {0, 1, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        std::int16_t pollIndex = 0;
+        std::vector<int> order = {c.order.front()};
+        while (order.size() < c.order.size()) {
+            pollIndex = *nextPollIndex(pollIndex, c.items);
+            order.push_back(pollIndex);
+        }
+        EXPECT_EQ(order, c.order) << c.items << " airports";
+    }
+    EXPECT_EQ(nextPollIndex(0, 0), std::nullopt);
+    EXPECT_EQ(nextPollIndex(4, 2), 0) << "a list that shrank starts over";
+}
+
+TEST(LocalPort, FromNinetyOneToOneHundred) {
+    EXPECT_EQ(localPortFromDraw(0.0), 91);
+    EXPECT_EQ(localPortFromDraw(0.0999), 91);
+    EXPECT_EQ(localPortFromDraw(0.1), 92);
+    EXPECT_EQ(localPortFromDraw(0.95), 100);
+    EXPECT_EQ(localPortFromDraw(0.9999999), 100);
+    std::set<std::uint16_t> drawn;
+    for (int i = 0; i < 200; ++i) {
+        drawn.insert(drawLocalPort());
+    }
+    EXPECT_GE(*drawn.begin(), 91);
+    EXPECT_LE(*drawn.rbegin(), 100);
+}
+
+// --- panel texts ---
+
+TEST(Panel, SpeedInKnotsAndKilometresPerHour) {
+    struct Case {
+        std::int16_t speed;
+        std::string separator;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {12, ".", "Speed : 12 Kt (22.224 km/h)."},
+        {3, ".", "Speed : 3 Kt (5.556 km/h)."},
+        {-3, ".", "Speed : -3 Kt (-5.556 km/h)."}, // a variable wind
+        {0, ".", "Speed : 0 Kt (0 km/h)."},
+        {5, ".", "Speed : 5 Kt (9.26 km/h)."},
+        {25, ".", "Speed : 25 Kt (46.3 km/h)."},
+        {12, ",", "Speed : 12 Kt (22,224 km/h)."},
+        {32767, ".", "Speed : 32767 Kt (60684.484 km/h)."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(speedText(c.speed, c.separator), c.text);
+    }
+}
+
+TEST(Panel, TextsOfTheRecord) {
+    MetafRecord report;
+    report.DateText = "16/12/2003";
+    report.TimeText = "15:00";
+    EXPECT_EQ(reportTimeText(report), "16/12/2003 - 15:00");
+    EXPECT_EQ(directionText("270"), "Direction : 270°");
+    EXPECT_EQ(directionText("0"), "Direction : 0°");
+    EXPECT_EQ(windCaption("   Lyon - Bron"), "Wind :    Lyon - Bron");
+}
+
+TEST(Panel, TrayTextLosesTheBlanksAtBothEnds) {
+    EXPECT_EQ(trayText("   Lyon - Bron", "Ouest", "Force 4"), "Lyon - Bron\r\nOuest Force 4");
+    EXPECT_EQ(trayText(" * Nice - Côte d'Azur", "Nord", "Force 2 / Force 6"),
+              "* Nice - Côte d'Azur\r\nNord Force 2 / Force 6");
+    EXPECT_EQ(trayText("   Lyon - Bron", "", ""), "Lyon - Bron\r\n");
+}
+
+} // namespace
