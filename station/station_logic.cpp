@@ -185,6 +185,13 @@ std::string windCaption(std::string_view itemText) {
     return caption;
 }
 
+std::string noReportCaption(std::string_view itemText) {
+    std::string caption(NoReportText);
+    caption += " : ";
+    caption += itemText;
+    return caption;
+}
+
 std::string trayText(std::string_view itemText, std::string_view compassText,
                      std::string_view forceText) {
     std::string whole(itemText);

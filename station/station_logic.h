@@ -79,6 +79,12 @@ std::string directionText(std::string_view direction);
 // The main window's caption after a reply: "Wind : <item>".
 std::string windCaption(std::string_view itemText);
 
+// After a reply that held no report (cut at or before the station file's date
+// line): the main window's caption "Pas de relevé : <item>", and the second line
+// of the tray text.
+inline constexpr std::string_view NoReportText = "Pas de relevé";
+std::string noReportCaption(std::string_view itemText);
+
 // The tray window's caption (the tray tip): item, CR LF, compass name, a blank,
 // Beaufort text, with the blanks at both ends of the whole removed.
 std::string trayText(std::string_view itemText, std::string_view compassText,

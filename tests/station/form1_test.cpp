@@ -1,0 +1,697 @@
+#include "station/form1.h"
+
+#include "core/airports.h"
+#include "core/wind.h"
+#include "platform/canvas.h"
+#include "platform/dao.h"
+#include "platform/failure.h"
+#include "platform/list_box.h"
+#include "platform/tcp_client.h"
+#include "station/station_logic.h"
+#include "station/wind_dial.h"
+#include "tests/support/fake_observation_server.h"
+#include "tests/support/recording_surface.h"
+#include "tests/support/test_support.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QTcpServer>
+#include <QTimeZone>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+using test_support::FakeObservationServer;
+using test_support::RecordingSurface;
+using test_support::ReplyMode;
+using test_support::waitUntil;
+
+const std::string LyonReport = "LFLL 161500Z 27012KT 9999 FEW040 08/02 Q1021";
+const std::string Lyon = " * Lyon - Saint-Exupéry";
+
+// The day graph is another piece of work; here only its calls count.
+class CountingForm1 final : public Form1 {
+public:
+    using Form1::Form1;
+    void ShowDay() override { ++showDays; }
+    int showDays = 0;
+};
+
+std::string text(const QLabel* label) {
+    return label->text().toStdString();
+}
+
+std::uint16_t closedPort() {
+    QTcpServer probe;
+    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    return probe.serverPort();
+}
+
+std::string requestFor(const std::string& code) {
+    return "GET http://127.0.0.1/pub/data/observations/metar/stations/" + code +
+           ".TXT HTTP/1.0\r\n"
+           "Accept: */*\r\n"
+           "Accept: text/html\r\n"
+           "\r\n";
+}
+
+// Lets the loopback deliver for a moment, for checks that something did not happen.
+void settle() {
+    waitUntil([] { return false; }, std::chrono::milliseconds(50));
+}
+
+class Form1Test : public ::testing::Test {
+protected:
+    Form1Test()
+        : database(test_support::freshDatabase(
+              ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+          folder(database.parent_path()) {
+        std::filesystem::create_directories(database.parent_path() / "log");
+        server.setStation("LFLL", LyonReport);
+    }
+
+    // Made after any change to the airport table, so the list shows it.
+    CountingForm1& makeForm(std::optional<std::uint16_t> port = std::nullopt) {
+        StationSettings settings;
+        settings.ObservationHost = "127.0.0.1";
+        settings.ObservationPort = port.value_or(server.port());
+        form = std::make_unique<CountingForm1>(settings, database);
+        form->setLocale(QLocale::c());
+        form->setTrayCaption([this](const QString& caption) { tray = caption.toStdString(); });
+        FillAirportList(database, *form->List1);
+        form->showDays = 0;
+        return *form;
+    }
+
+    bool processed() const {
+        const QString caption = form->windowTitle();
+        return caption.startsWith("Wind : ") || caption.startsWith(QString::fromUtf8("Pas de"));
+    }
+
+    // One fetch of the selected airport, through to its processed reply.
+    void fetch() {
+        form->setWindowTitle("");
+        form->Connect();
+        ASSERT_TRUE(waitUntil([&] { return processed(); }));
+    }
+
+    std::vector<std::string> log() const {
+        std::ifstream file(database.parent_path() / "log" / "log.txt", std::ios::binary);
+        std::vector<std::string> messages;
+        std::string line;
+        while (std::getline(file, line)) {
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            // "dd/mm/yyyy hh:mm:ss message"
+            messages.push_back(line.substr(std::min(line.size(), std::size_t{20})));
+        }
+        return messages;
+    }
+
+    int logged(const std::string& message) const {
+        int count = 0;
+        for (const auto& line : log()) {
+            count += line == message ? 1 : 0;
+        }
+        return count;
+    }
+
+    struct Row {
+        std::map<std::string, dao::Value> fields;
+        const dao::Value& operator[](const std::string& name) const { return fields.at(name); }
+    };
+
+    std::vector<Row> rows() const {
+        auto db = dao::Database::Open(database);
+        auto set = db.OpenRecordset("select * from brize order by heurerelevé",
+                                    dao::RecordsetType::Snapshot);
+        std::vector<Row> result;
+        for (; !set.isEOF(); set.MoveNext()) {
+            Row row;
+            for (const char* name :
+                 {"NumAéroport", "lieu", "daterelevé", "heurerelevé", "forcenoeuds",
+                  "orientationdegré", "forcerafale", "brizevariable", "secteur1", "secteur2",
+                  "visibilité", "temps", "nuage", "température", "pression", "METAF"}) {
+                row.fields[name] = set.field(name);
+            }
+            result.push_back(row);
+        }
+        return result;
+    }
+
+    std::int32_t airportNumber(const std::string& code) const {
+        return AirportIndex(database, code);
+    }
+
+    // activé and préféré of one airport.
+    void setAirport(const std::string& code, bool active, bool preferred) {
+        auto db = dao::Database::Open(database);
+        auto set = db.OpenRecordset("aéroports", dao::RecordsetType::Dynaset);
+        set.FindFirst(textCriteria("IDA", code));
+        ASSERT_FALSE(set.NoMatch()) << code;
+        set.Edit();
+        set.setField("activé", active);
+        set.setField("préféré", preferred);
+        set.Update();
+    }
+
+    std::filesystem::path database;
+    test_support::CurrentFolder folder;
+    FakeObservationServer server;
+    std::unique_ptr<CountingForm1> form;
+    std::string tray;
+};
+
+// --- the road of one observation ---
+
+TEST_F(Form1Test, AReplyInOneDataEventIsShownStoredAndLogged) {
+    auto& f = makeForm();
+    ASSERT_EQ(f.List1->Text(), Lyon);
+    fetch();
+
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0], requestFor("LFLL"));
+    EXPECT_EQ(logged("Weather Received from " + Lyon), 1);
+    EXPECT_EQ(logged("New Metaf Recorded " + Lyon), 1);
+
+    EXPECT_EQ(f.LastReport, DecodeMetaf(LyonReport + "\n"));
+    EXPECT_EQ(text(f.Label1), f.LastReport.DateText + " - 15:00");
+    EXPECT_EQ(f.LastReport.DateText.substr(0, 3), "16/");
+    EXPECT_EQ(text(f.Label2), "Speed : 12 Kt (22.224 km/h).");
+    EXPECT_EQ(text(f.Label3), "Direction : 270°");
+    EXPECT_EQ(text(f.Label6), "West");
+    EXPECT_EQ(text(f.TXTforce), "Force 4");
+    EXPECT_EQ(f.windowTitle().toStdString(), "Wind : " + Lyon);
+    EXPECT_EQ(f.Frame1->title().toStdString(), Lyon);
+    EXPECT_EQ(tray, "* Lyon - Saint-Exupéry\r\nWest Force 4");
+    EXPECT_TRUE(f.List1->isEnabled());
+    EXPECT_FALSE(f.TimerWinsock->isActive());
+    EXPECT_EQ(f.showDays, 1);
+    EXPECT_FALSE(f.FormDatabase.isOpen());
+    EXPECT_FALSE(f.FormRecordset.isOpen());
+
+    const auto stored = rows();
+    ASSERT_EQ(stored.size(), 1u);
+    const Row& row = stored[0];
+    EXPECT_EQ(row["NumAéroport"].whole(), airportNumber("LFLL"));
+    EXPECT_NE(airportNumber("LFLL"), 0);
+    EXPECT_EQ(row["lieu"].text(), "");
+    EXPECT_EQ(row["daterelevé"].text(), f.LastReport.DateText);
+    EXPECT_EQ(row["heurerelevé"].text(), "15:00:00");
+    EXPECT_EQ(row["forcenoeuds"].whole(), 12);
+    EXPECT_EQ(row["orientationdegré"].text(), "270");
+    EXPECT_EQ(row["forcerafale"].whole(), 0);
+    EXPECT_EQ(row["brizevariable"].boolean(), false);
+    EXPECT_EQ(row["secteur1"].whole(), 0);
+    EXPECT_EQ(row["secteur2"].whole(), 0);
+    EXPECT_EQ(row["visibilité"].text(), f.LastReport.Visibility);
+    EXPECT_EQ(row["nuage"].text(), f.LastReport.Clouds);
+    EXPECT_EQ(row["temps"].text(), f.LastReport.Weather);
+    EXPECT_EQ(row["température"].whole(), 8);
+    EXPECT_EQ(row["pression"].whole(), 1021);
+    EXPECT_EQ(row["METAF"].text(), LyonReport + "\n");
+}
+
+TEST_F(Form1Test, AHeaderInTwoDataEventsIsProcessedOnceOnTheSecond) {
+    auto& f = makeForm();
+    server.setMode(ReplyMode::HeaderInTwoWrites);
+    server.setPause(std::chrono::seconds(30)); // held until released below
+    f.Connect();
+    ASSERT_TRUE(waitUntil([&] { return logged("Weather Received from " + Lyon) == 1; }));
+    EXPECT_EQ(replyStatus(f.ReplyText), ReplyStatus::Incomplete);
+    EXPECT_TRUE(f.TimerWinsock->isActive());
+    EXPECT_FALSE(f.List1->isEnabled());
+    EXPECT_EQ(f.windowTitle(), "Connection in progress...");
+    EXPECT_TRUE(rows().empty());
+
+    server.releaseRest();
+    ASSERT_TRUE(waitUntil([&] { return processed(); }));
+    settle();
+    EXPECT_EQ(f.ReplyText, server.replyFor("LFLL"));
+    EXPECT_EQ(logged("Weather Received from " + Lyon), 2);
+    EXPECT_EQ(logged("New Metaf Recorded " + Lyon), 1);
+    EXPECT_EQ(rows().size(), 1u);
+    EXPECT_EQ(f.showDays, 1);
+    EXPECT_FALSE(f.TimerWinsock->isActive());
+    EXPECT_TRUE(f.List1->isEnabled());
+}
+
+TEST_F(Form1Test, TheSameReportOnTheNextPollIsADuplicateAndTheDayIsNotRedrawn) {
+    auto& f = makeForm();
+    fetch();
+    ASSERT_EQ(f.showDays, 1);
+    tray.clear();
+    f.setWindowTitle("");
+    f.List1_DblClick();
+    ASSERT_TRUE(waitUntil([&] { return processed(); }));
+
+    EXPECT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(logged("ERROR UPDATE : Possibility of duplicate LFLL"), 1);
+    EXPECT_EQ(logged("New Metaf Recorded " + Lyon), 1);
+    EXPECT_EQ(rows().size(), 1u);
+    EXPECT_EQ(f.showDays, 1);
+    // The panel, the captions and the tray text are refreshed all the same.
+    EXPECT_EQ(text(f.Label2), "Speed : 12 Kt (22.224 km/h).");
+    EXPECT_EQ(f.windowTitle().toStdString(), "Wind : " + Lyon);
+    EXPECT_EQ(tray, "* Lyon - Saint-Exupéry\r\nWest Force 4");
+    EXPECT_TRUE(f.List1->isEnabled());
+    EXPECT_FALSE(f.TimerWinsock->isActive());
+    EXPECT_FALSE(f.FormDatabase.isOpen());
+}
+
+TEST_F(Form1Test, PanelTextsAndStoredRows) {
+    struct Case {
+        std::string report;
+        std::string speed;
+        std::string direction;
+        std::string compass;
+        std::string force;
+        std::string stored;
+        bool variable;
+        std::optional<std::int64_t> pressure;
+    };
+    const std::vector<Case> cases = {
+        {"LFLL 161500Z 27012KT 9999 FEW040 08/02 Q1021", "Speed : 12 Kt (22.224 km/h).",
+         "Direction : 270°", "West", "Force 4", "270", false, 1021},
+        {"LFLL 161530Z 27012G25KT 9999 FEW040 08/02 Q1020", "Speed : 12 Kt (22.224 km/h).",
+         "Direction : 270°", "West", "Force 4 / Force 6", "270", false, 1020},
+        // A variable wind: negative speed, direction "0" on the panel and in the row.
+        {"LFLL 161600Z VRB03KT 9999 FEW040 08/02 Q1019", "Speed : -3 Kt (-5.556 km/h).",
+         "Direction : 0°", "North", "Force 0", "0", true, 1019},
+        // No pressure group: the row holds Null, not 0 hPa.
+        {"LFLL 161630Z 18005KT 9999 FEW040 08/02", "Speed : 5 Kt (9.26 km/h).",
+         "Direction : 180°", "South", "Force 2", "180", false, std::nullopt},
+    };
+    auto& f = makeForm();
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        server.setStation("LFLL", c.report);
+        fetch();
+        EXPECT_EQ(text(f.Label2), c.speed) << c.report;
+        EXPECT_EQ(text(f.Label3), c.direction) << c.report;
+        EXPECT_EQ(text(f.Label6), c.compass) << c.report;
+        EXPECT_EQ(text(f.TXTforce), c.force) << c.report;
+        EXPECT_EQ(f.showDays, static_cast<int>(k + 1)) << c.report;
+
+        const auto stored = rows();
+        ASSERT_EQ(stored.size(), k + 1) << c.report;
+        const Row& row = stored.back();
+        EXPECT_EQ(row["METAF"].text(), c.report + "\n");
+        EXPECT_EQ(row["orientationdegré"].text(), c.stored) << c.report;
+        EXPECT_EQ(row["brizevariable"].boolean(), c.variable) << c.report;
+        EXPECT_EQ(row["forcenoeuds"].whole(), f.LastReport.Speed) << c.report;
+        EXPECT_EQ(row["forcerafale"].whole(), f.LastReport.Gust) << c.report;
+        EXPECT_EQ(row["pression"].whole(), c.pressure) << c.report;
+        EXPECT_EQ(row["pression"].isNull(), !c.pressure.has_value()) << c.report;
+    }
+    EXPECT_EQ(logged("New Metaf Recorded " + Lyon), static_cast<int>(cases.size()));
+}
+
+TEST_F(Form1Test, AnAirportWithoutForecastCodeGivesATrayTextWithoutLeadingBlanks) {
+    auto& f = makeForm();
+    server.setStation("LFBD", "LFBD 161500Z 27012KT 9999 FEW040 08/02 Q1021");
+    f.List1->setListIndex(0);
+    ASSERT_EQ(f.List1->Text(), "   Bordeaux - Mérignac");
+    fetch();
+    EXPECT_EQ(tray, "Bordeaux - Mérignac\r\nWest Force 4");
+    EXPECT_EQ(f.windowTitle().toStdString(), "Wind :    Bordeaux - Mérignac");
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0]["NumAéroport"].whole(), airportNumber("LFBD"));
+}
+
+TEST_F(Form1Test, ANotFoundReplyWithABodyIsProcessedLikeAnyOther) {
+    auto& f = makeForm();
+    server.setMode(ReplyMode::NotFound);
+    fetch();
+    EXPECT_EQ(f.ReplyText.rfind("HTTP/1.0 404 Not Found\r\n", 0), 0u);
+    const auto body = reportTextFromReply(f.ReplyText);
+    ASSERT_TRUE(body.has_value());
+    MetafRecord expected = DecodeMetaf(*body);
+    CompassPoint(expected.DirectionText, false); // as the panel does
+    EXPECT_EQ(f.LastReport, expected);
+    EXPECT_EQ(f.windowTitle().toStdString(), "Wind : " + Lyon);
+    EXPECT_EQ(f.Frame1->title().toStdString(), Lyon);
+    EXPECT_TRUE(f.List1->isEnabled());
+    EXPECT_FALSE(f.TimerWinsock->isActive());
+    EXPECT_FALSE(tray.empty());
+    EXPECT_TRUE(waitUntil([&] { return server.connectionsEnded() == 1; }));
+}
+
+TEST_F(Form1Test, AReplyCutAtTheDateLineShowsNoReportAndStoresNothing) {
+    auto& f = makeForm();
+    server.setMode(ReplyMode::Raw);
+    server.setRawReply("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n2003/12/16 15:00\n");
+    fetch();
+    EXPECT_EQ(f.windowTitle().toStdString(), "Pas de relevé : " + Lyon);
+    EXPECT_EQ(f.LastReport, MetafRecord{});
+    for (const QLabel* label : {f.Label1, f.Label2, f.Label3, f.Label6, f.TXTforce}) {
+        EXPECT_EQ(text(label), "");
+    }
+    EXPECT_EQ(f.Frame1->title().toStdString(), Lyon);
+    EXPECT_EQ(tray, "* Lyon - Saint-Exupéry\r\nPas de relevé");
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(f.showDays, 0);
+    EXPECT_EQ(logged("Weather Received from " + Lyon), 1);
+    EXPECT_EQ(logged("New Metaf Recorded " + Lyon), 0);
+    EXPECT_TRUE(f.List1->isEnabled());
+    EXPECT_FALSE(f.TimerWinsock->isActive());
+}
+
+// --- exchanges that end without a reply ---
+
+TEST_F(Form1Test, ASilentServerIsClosedByTheTimeOut) {
+    auto& f = makeForm();
+    server.setMode(ReplyMode::Silent);
+    f.Connect();
+    ASSERT_TRUE(waitUntil([&] {
+        return f.TimerWinsock->isActive() && server.requests().size() == 1 &&
+               server.requests()[0] == requestFor("LFLL");
+    }));
+    EXPECT_FALSE(f.List1->isEnabled());
+
+    f.TimerWinsock_Timer();
+    EXPECT_FALSE(f.TimerWinsock->isActive());
+    EXPECT_TRUE(waitUntil([&] { return server.connectionsEnded() == 1; }));
+    EXPECT_FALSE(f.List1->isEnabled()) << "enabled again by the next processed reply";
+    EXPECT_EQ(f.windowTitle(), "Connection in progress...");
+    EXPECT_TRUE(log().empty());
+    EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(Form1Test, ARefusedConnectionIsClosedByTheErrorEvent) {
+    auto& f = makeForm(closedPort());
+    int errors = 0;
+    QObject::connect(f.W, &TcpClient::errorOccurred, f.W, [&] { ++errors; });
+    f.Connect();
+    ASSERT_TRUE(waitUntil([&] { return errors == 1; }));
+    settle();
+    EXPECT_EQ(errors, 1);
+    EXPECT_FALSE(f.TimerWinsock->isActive());
+    EXPECT_TRUE(f.List1->isEnabled());
+    EXPECT_EQ(f.windowTitle(), "Connection in progress...");
+    EXPECT_TRUE(log().empty());
+    EXPECT_FALSE(f.W->SendData("GET")) << "the socket is closed";
+}
+
+TEST_F(Form1Test, WithNoSelectionWhenTheConnectionOpensNothingIsSent) {
+    auto& f = makeForm();
+    f.List1->setListIndex(-1);
+    int connects = 0;
+    QObject::connect(f.W, &TcpClient::connected, f.W, [&] { ++connects; });
+    f.Connect();
+    ASSERT_TRUE(waitUntil([&] { return connects == 1 && server.requests().size() == 1; }));
+    settle();
+    EXPECT_EQ(server.requests()[0], "");
+    EXPECT_FALSE(f.TimerWinsock->isActive());
+    EXPECT_TRUE(f.List1->isEnabled());
+    EXPECT_TRUE(log().empty());
+}
+
+TEST_F(Form1Test, ACodeOtherThanLettersAndDigitsSendsNoRequest) {
+    for (const std::string code : {"LF\r\nLL", "LF LL", "../x", ""}) {
+        auto& f = makeForm();
+        const std::size_t before = server.requests().size();
+        AirportCodes[static_cast<std::size_t>(f.List1->ListIndex())] = code;
+        f.Connect();
+        ASSERT_TRUE(waitUntil([&] {
+            return server.requests().size() == before + 1 &&
+                   server.connectionsEnded() == static_cast<int>(before + 1);
+        })) << code;
+        EXPECT_EQ(server.requests().back(), "") << code;
+        EXPECT_FALSE(f.TimerWinsock->isActive()) << code;
+        EXPECT_TRUE(f.List1->isEnabled()) << code;
+    }
+    EXPECT_TRUE(log().empty());
+}
+
+TEST_F(Form1Test, AReplyPastTheBoundEndsTheExchange) {
+    auto& f = makeForm();
+    server.setMode(ReplyMode::Oversize);
+    f.Connect();
+    ASSERT_TRUE(waitUntil([&] { return server.connectionsEnded() == 1; }));
+    EXPECT_EQ(f.ReplyText.size(), ReplyLimit + 1);
+    EXPECT_EQ(f.windowTitle(), "Connection in progress...");
+    EXPECT_TRUE(rows().empty());
+    EXPECT_FALSE(f.List1->isEnabled());
+}
+
+// --- re-entry while Connect lets pending events run ---
+
+TEST_F(Form1Test, APollingTickInsideConnectFoldsIntoOneFetch) {
+    auto& f = makeForm();
+    server.setStation("LFMN", "LFMN 161500Z 09008KT 9999 FEW040 12/02 Q1018");
+    f.PollIndex = 1; // the tick moves to Nice, position 2
+    f.TickCount = 10;
+    QMetaObject::invokeMethod(&f, [&] { f.T_Timer(); }, Qt::QueuedConnection);
+    f.List1_DblClick();
+    EXPECT_EQ(f.PollIndex, 2);
+    EXPECT_EQ(f.TickCount, 0);
+    ASSERT_TRUE(waitUntil([&] { return processed(); }));
+    settle();
+    EXPECT_EQ(server.requests(), std::vector<std::string>{requestFor("LFMN")});
+    EXPECT_EQ(f.windowTitle().toStdString(), "Wind :  * Nice - Côte d'Azur");
+    EXPECT_EQ(rows().size(), 1u);
+}
+
+TEST_F(Form1Test, ATickInsideATickCountsOnce) {
+    auto& f = makeForm();
+    server.setMode(ReplyMode::Silent);
+    f.PollIndex = 1;
+    f.TickCount = 10;
+    QMetaObject::invokeMethod(&f, [&] { f.T_Timer(); }, Qt::QueuedConnection);
+    f.T_Timer(); // polls, and its Connect lets the queued tick run
+    EXPECT_EQ(f.PollIndex, 2);
+    EXPECT_EQ(f.List1->ListIndex(), 2);
+    EXPECT_EQ(f.TickCount, 0);
+    EXPECT_EQ(f.showDays, 1);
+}
+
+TEST_F(Form1Test, ANewConnectLeavesNothingOfTheAbandonedExchange) {
+    auto& f = makeForm();
+    server.setMode(ReplyMode::HeaderInTwoWrites);
+    server.setPause(std::chrono::seconds(30));
+    f.Connect();
+    ASSERT_TRUE(waitUntil([&] { return !f.ReplyText.empty(); }));
+    f.setWindowTitle("");
+    f.Connect(); // the first exchange's rest never comes
+    ASSERT_TRUE(waitUntil([&] { return logged("Weather Received from " + Lyon) == 2; }));
+    server.releaseRest();
+    ASSERT_TRUE(waitUntil([&] { return processed(); }));
+    settle();
+    EXPECT_EQ(f.ReplyText, server.replyFor("LFLL"));
+    EXPECT_EQ(logged("Weather Received from " + Lyon), 3);
+    EXPECT_EQ(rows().size(), 1u);
+}
+
+// --- the tick ---
+
+TEST_F(Form1Test, ClocksShowLocalTimeAndTheUtcClock) {
+    struct Case {
+        QLocale locale;
+        QTime local;
+        int offsetHours; // of the local clock from UTC
+        std::string localText;
+        std::string zuluText;
+    };
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale french(QLocale::French, QLocale::France);
+    const std::vector<Case> cases = {
+        {QLocale::c(), QTime(14, 5, 9), 1, "14:05:09", "13:05:09"},
+        {french, QTime(9, 5, 9), -5, "09:05:09", "14:05:09"},
+        {english, QTime(21, 5, 9), 2, "21:05:09", "19:05:09"},
+        {english, QTime(9, 5, 9), 0, "9:05:09", "9:05:09"},
+        {english, QTime(12, 30, 0), 0, "12:30:00", "12:30:00"},
+        {english, QTime(0, 30, 0), 1, "0:30:00", "23:30:00"},
+        {french, QTime(0, 30, 0), 10, "00:30:00", "14:30:00"},
+        {QLocale::c(), QTime(23, 59, 59), -3, "23:59:59", "2:59:59"},
+    };
+    auto& f = makeForm();
+    for (const auto& c : cases) {
+        f.setLocale(c.locale);
+        const QDateTime now(QDate(2003, 12, 16), c.local, QTimeZone(c.offsetHours * 3600));
+        f.setClock([now] { return now; });
+        f.T_Timer();
+        EXPECT_EQ(text(f.Label5), c.localText) << c.localText << " at " << c.offsetHours;
+        EXPECT_EQ(text(f.Label11), c.zuluText) << c.localText << " at " << c.offsetHours;
+    }
+}
+
+TEST_F(Form1Test, TheCaptionCountsDownAndEveryEleventhTickPollsRoundRobin) {
+    // Three airports, the preferred one at position 2.
+    setAirport("LFPG", false, false);
+    setAirport("LFLL", true, false);
+    setAirport("LFMN", true, true);
+    server.setMode(ReplyMode::Silent);
+    auto& f = makeForm();
+    ASSERT_EQ(f.List1->ListCount(), 3);
+    std::vector<int> order = {f.List1->ListIndex()}; // the start-up fetch
+    while (order.size() < 7) {
+        for (int tick = 1; tick <= 10; ++tick) {
+            f.T_Timer();
+            ASSERT_EQ(f.windowTitle().toStdString(), countdownCaption(f.List1->Text(), tick));
+            ASSERT_EQ(f.TickCount, tick);
+        }
+        f.T_Timer();
+        EXPECT_EQ(f.windowTitle(), "Connection in progress...");
+        EXPECT_EQ(f.TickCount, 0);
+        order.push_back(f.List1->ListIndex());
+    }
+    EXPECT_EQ(order, (std::vector<int>{2, 1, 2, 0, 1, 2, 0}));
+    EXPECT_EQ(f.showDays, 6) << "each poll's selection redraws the day";
+    EXPECT_EQ(f.windowTitle(), "Connection in progress...");
+}
+
+TEST_F(Form1Test, OneAirportIsAlwaysPositionZero) {
+    for (const char* code : {"LFPG", "LFBD", "LFMN"}) {
+        setAirport(code, false, false);
+    }
+    server.setMode(ReplyMode::Silent);
+    auto& f = makeForm();
+    ASSERT_EQ(f.List1->ListCount(), 1);
+    for (int poll = 0; poll < 3; ++poll) {
+        for (int tick = 0; tick < 11; ++tick) {
+            f.T_Timer();
+        }
+        EXPECT_EQ(f.List1->ListIndex(), 0);
+        EXPECT_EQ(f.PollIndex, 0);
+    }
+}
+
+TEST_F(Form1Test, AnEmptyListPollsNothingAndTheTickGoesOn) {
+    auto& f = makeForm();
+    f.List1->Clear();
+    for (int tick = 0; tick < 11; ++tick) {
+        f.T_Timer();
+    }
+    EXPECT_EQ(f.TickCount, 0);
+    EXPECT_EQ(f.List1->ListIndex(), -1);
+    settle();
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(Form1Test, TheTickTurnsVisibleIntoVuAndRefreshesHourly) {
+    auto& f = makeForm();
+    f.Tag = "visible";
+    f.T_Timer();
+    EXPECT_EQ(f.Tag, "VU");
+    f.Tag = "MASQUE";
+    f.T_Timer();
+    EXPECT_EQ(f.Tag, "MASQUE");
+
+    f.HourTicks = 3599;
+    f.T_Timer();
+    EXPECT_EQ(f.HourTicks, 3600);
+    f.T_Timer(); // the 3601st
+    EXPECT_EQ(f.HourTicks, 0);
+}
+
+TEST_F(Form1Test, DesignValues) {
+    auto& f = makeForm();
+    EXPECT_EQ(f.size(), QSize(781, 301)); // 11715 x 4515 twips
+    EXPECT_EQ(f.T->interval(), 1000);
+    EXPECT_FALSE(f.T->isActive());
+    EXPECT_EQ(f.TimerWinsock->interval(), 20000);
+    EXPECT_FALSE(f.TimerWinsock->isActive());
+    EXPECT_EQ(f.PV->size(), QSize(49, 49));
+    EXPECT_EQ(f.Frame4->geometry(), QRect(0, 208, 149, 97));
+    EXPECT_EQ(f.List1->geometry(), QRect(6, 16, 137, 56));
+    EXPECT_EQ(f.Frame4->title(), "Aiarport");
+    EXPECT_EQ(f.Label4->text(), "Local Time:");
+    EXPECT_EQ(f.Label7->text(), "Zulu:");
+    std::string letters;
+    for (const QLabel* letter : f.TxtDir) {
+        letters += text(letter);
+    }
+    EXPECT_EQ(letters, "ONES");
+    EXPECT_EQ(f.PollIndex, 0);
+    EXPECT_EQ(f.TickCount, 0);
+    EXPECT_EQ(f.HourTicks, 0);
+}
+
+// --- the wind dial ---
+
+TEST(WindDial, RingFaceHighlightAndArrow) {
+    RecordingSurface surface(735, 735);
+    drawWindDial(surface, "270");
+    const auto& ops = surface.operations();
+    ASSERT_EQ(ops.size(), 6u);
+    EXPECT_EQ(ops[0].kind, RecordingSurface::Kind::Cls);
+    const struct {
+        double x;
+        double radiusX;
+        double radiusY;
+        Rgb outline;
+        Rgb fill;
+    } circles[] = {
+        {367.5, 352, 352, {0, 0, 0}, {250, 218, 106}},
+        {367.5, 0.87 * 352, 0.87 * 352, {0, 0, 0}, {192, 255, 255}},
+        {367.5 - 352.0 / 3, 0.4 * 352, 0.6 * 352, {255, 255, 255}, {255, 255, 255}},
+    };
+    for (int k = 0; k < 3; ++k) {
+        const auto& op = ops[static_cast<std::size_t>(k + 1)];
+        EXPECT_EQ(op.kind, RecordingSurface::Kind::Circle) << k;
+        EXPECT_DOUBLE_EQ(op.x1, circles[k].x) << k;
+        EXPECT_DOUBLE_EQ(op.y1, 367.5) << k;
+        EXPECT_NEAR(op.radiusX, circles[k].radiusX, 1e-9) << k;
+        EXPECT_NEAR(op.radiusY, circles[k].radiusY, 1e-9) << k;
+        EXPECT_EQ(op.colour, circles[k].outline) << k;
+        EXPECT_EQ(op.fillColor, circles[k].fill) << k;
+        EXPECT_EQ(op.fillStyle, Surface::FillSolid) << k;
+    }
+    // The arrow, 334 long (0.95 R), horizontal through the centre for a west wind.
+    EXPECT_EQ(ops[4].kind, RecordingSurface::Kind::Line);
+    EXPECT_NEAR(std::abs(ops[4].x2 - ops[4].x1), 0.9 * 334, 1e-6);
+    EXPECT_NEAR(ops[4].y1, 367.5, 1e-3);
+    EXPECT_EQ(ops[5].kind, RecordingSurface::Kind::Circle);
+    EXPECT_NEAR(ops[5].x1, 367.5 - 0.45 * 334, 1e-3) << "the dot on the west end";
+}
+
+TEST(WindDial, ADirectionThatIsNoNumberDrawsTheFaceWithoutArrow) {
+    for (const char* direction : {"", "///", "27O"}) {
+        RecordingSurface surface(735, 735);
+        try {
+            drawWindDial(surface, direction);
+            ADD_FAILURE() << direction;
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.number(), failure_number::TypeMismatch) << direction;
+        }
+        EXPECT_EQ(surface.operations().size(), 4u) << direction;
+    }
+}
+
+TEST_F(Form1Test, ThePanelWithItsDialAsDrawn) {
+    fillWindPalette();
+    auto& f = makeForm();
+    fetch();
+    const QImage dial = f.PV->image();
+    const auto pixel = [&](double x, double y) {
+        const QColor c = dial.pixelColor(static_cast<int>(x / 15), static_cast<int>(y / 15));
+        return Rgb{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                   static_cast<std::uint8_t>(c.blue())};
+    };
+    const double c = 367.5;
+    const double r = 352;
+    EXPECT_EQ(pixel(c + 0.93 * r, c), (Rgb{250, 218, 106})) << "the ring";
+    EXPECT_EQ(pixel(c + 0.5 * r, c - 0.5 * r), (Rgb{192, 255, 255})) << "the face";
+    EXPECT_EQ(pixel(c - r / 3, c - 0.4 * r), (Rgb{255, 255, 255})) << "the highlight";
+    EXPECT_EQ(pixel(c - 0.45 * 334, c), (Rgb{150, 0, 0})) << "the dot on the west end";
+    EXPECT_EQ(pixel(c + 0.3 * 334, c), (Rgb{150, 0, 0})) << "the shaft";
+
+    f.show();
+    const QPixmap shot = f.grab();
+    EXPECT_TRUE(shot.save(QString::fromStdString(
+        test_support::outputFile("form1_panel.png").string())));
+}
+
+} // namespace
