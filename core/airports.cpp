@@ -1,0 +1,130 @@
+#include "core/airports.h"
+
+#include "core/log.h"
+#include "core/metaf.h"
+#include "core/steps.h"
+#include "platform/dao.h"
+#include "platform/list_control.h"
+
+#include <optional>
+
+std::array<std::string, AirportCodesSize> AirportCodes;
+
+namespace {
+
+constexpr const char* NoAirport = "Erreur : Pas d'aéroport correspondant";
+
+} // namespace
+
+std::string airportListItem(const std::string& codeforecast, const std::string& ville,
+                            const std::string& aeroport) {
+    return (codeforecast.empty() ? "   " : " * ") + ville + " - " + aeroport;
+}
+
+std::string textCriteria(const std::string& field, const std::string& text) {
+    std::string criteria = field + " = '";
+    for (const char c : text) {
+        criteria += c;
+        if (c == '\'') {
+            criteria += '\'';
+        }
+    }
+    criteria += '\'';
+    return criteria;
+}
+
+std::string StoreMetaf(const std::filesystem::path& databaseFile, const std::string& line) {
+    if (line.empty()) {
+        return {};
+    }
+    const MetafRecord record = DecodeMetaf(line);
+
+    Steps steps;
+    dao::Database database;
+    dao::Recordset recordset;
+    std::string place;
+    steps.run([&] { database = dao::Database::Open(databaseFile); });
+    steps.run([&] { recordset = database.OpenRecordset("Aéroports", dao::RecordsetType::Dynaset); });
+    steps.run([&] { recordset.FindFirst(textCriteria("IDA", record.Station)); });
+    steps.run([&] {
+        if (!recordset.NoMatch()) {
+            place = recordset.field("ville").text() + " - " + recordset.field("aéroport").text();
+        }
+    });
+    steps.run([&] { recordset.Close(); });
+
+    std::string result;
+    if (place.empty()) {
+        result = NoAirport;
+    } else {
+        const auto set = [&](const char* name, const dao::Value& value) {
+            steps.run([&] { recordset.setField(name, value); });
+        };
+        steps.run([&] { recordset = database.OpenRecordset("Brize", dao::RecordsetType::Dynaset); });
+        steps.run([&] { recordset.AddNew(); });
+        set("lieu", place);
+        set("daterelevé", record.DateText);
+        set("heurerelevé", record.TimeText);
+        set("forcenoeuds", record.Speed);
+        set("orientationdegré", record.DirectionText);
+        set("forcerafale", record.Gust);
+        set("brizevariable", record.Variable);
+        set("secteur1", record.Sector1);
+        set("secteur2", record.Sector2);
+        set("visibilité", record.Visibility);
+        set("temps", record.Weather);
+        set("nuage", record.Clouds);
+        set("température", record.Temperature);
+        // No real pressure is 0 hPa: 0 means the report had no readable group.
+        set("pression", record.Pressure == 0 ? dao::Value() : dao::Value(record.Pressure));
+        set("METAF", line);
+        steps.run([&] { recordset.Update(); });
+        if (steps.failed()) {
+            result = "Error : " + steps.lastFailure()->description();
+            WriteLog(result);
+        }
+        steps.run([&] { recordset.Close(); });
+    }
+    steps.run([&] { database.Close(); });
+    return result;
+}
+
+std::int32_t AirportIndex(const std::filesystem::path& databaseFile, const std::string& code) {
+    dao::Database database = dao::Database::Open(databaseFile);
+    dao::Recordset recordset =
+        database.OpenRecordset("select * from aéroports  ", dao::RecordsetType::Snapshot);
+    recordset.FindFirst(textCriteria("IDA", code));
+    std::int32_t index = 0;
+    if (!recordset.NoMatch()) {
+        index = recordset.field("idx").toInt32().value_or(0);
+    }
+    recordset.Close();
+    database.Close();
+    return index;
+}
+
+void FillAirportList(const std::filesystem::path& databaseFile, ListControl& list) {
+    list.Clear();
+    list.setTag("0");
+    dao::Database database = dao::Database::Open(databaseFile);
+    dao::Recordset recordset =
+        database.OpenRecordset("select * from aéroports  where (activé = true) order by ville",
+                               dao::RecordsetType::Snapshot);
+    // Every listed position needs its code in AirportCodes, so the list stops there.
+    for (int position = 0; !recordset.isEOF() && position < AirportCodesSize; ++position) {
+        list.AddItem(airportListItem(recordset.field("codeforecast").text(),
+                                     recordset.field("ville").text(),
+                                     recordset.field("aéroport").text()));
+        list.setItemData(position, recordset.field("idx").toInt32().value_or(0));
+        AirportCodes[position] = recordset.field("IDA").text();
+        if (recordset.field("préféré").boolean().value_or(false)) {
+            list.setTag(std::to_string(position));
+        }
+        recordset.MoveNext();
+    }
+    recordset.Close();
+    database.Close();
+    if (list.ListCount() > 0) {
+        list.setListIndex(std::stoi(list.Tag()));
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+class ListControl;
+
+// The station code of each position of the airport list filled last, whichever
+// window's list that was. A list never holds more airports than this has entries.
+inline constexpr int AirportCodesSize = 101;
+extern std::array<std::string, AirportCodesSize> AirportCodes;
+
+// Stores one typed report line as a row of brize with the airport's place
+// (lieu). The result is empty when the row was stored (or the line was empty),
+// "Error : " and the failure's description when a database step failed (logged
+// too), or "Erreur : Pas d'aéroport correspondant" when no airport has the
+// line's station code.
+std::string StoreMetaf(const std::filesystem::path& databaseFile, const std::string& line);
+
+// The idx of the first airport whose IDA is the code, 0 when there is none.
+// A failure to open or read the database reaches the caller.
+std::int32_t AirportIndex(const std::filesystem::path& databaseFile, const std::string& code);
+
+// Fills the list with the active airports in city order, records their codes in
+// AirportCodes, sets the list's Tag to the preferred airport's position and
+// selects it. A failure to open or read the database reaches the caller.
+void FillAirportList(const std::filesystem::path& databaseFile, ListControl& list);
+
+// " * " before an airport with a forecast code, three blanks otherwise.
+std::string airportListItem(const std::string& codeforecast, const std::string& ville,
+                            const std::string& aeroport);
+
+// A FindFirst criteria matching a text field exactly, whatever the text holds.
+std::string textCriteria(const std::string& field, const std::string& text);

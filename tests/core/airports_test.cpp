@@ -1,0 +1,241 @@
+#include "core/airports.h"
+
+#include "core/metaf.h"
+#include "platform/dao.h"
+#include "platform/failure.h"
+#include "tests/support/memory_list.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+const std::string Sample = "LFTH 021000Z 22013KT 9999 FEW016 SCT230 22/06 Q1016 BECMG 31015G25KT=";
+
+struct AirportState {
+    bool active = false;
+    bool preferred = false;
+    std::optional<std::string> forecast;
+};
+
+class AirportsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        database = test_support::freshDatabase("airports_" + name);
+        folder = database.parent_path();
+        std::filesystem::create_directory(folder / "log");
+    }
+
+    std::string log() const {
+        std::ifstream in(folder / "log" / "log.txt", std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    int brizeRows() const {
+        auto db = dao::Database::Open(database);
+        auto rows = db.OpenRecordset("brize", dao::RecordsetType::Snapshot);
+        return rows.RecordCount();
+    }
+
+    // Every airport not named is left inactive and not preferred.
+    void setAirports(const std::map<std::string, AirportState>& states) {
+        auto db = dao::Database::Open(database);
+        auto rows = db.OpenRecordset("select * from aéroports  order by ville",
+                                     dao::RecordsetType::Dynaset);
+        for (; !rows.isEOF(); rows.MoveNext()) {
+            const auto found = states.find(rows.field("IDA").text());
+            const AirportState state = found == states.end() ? AirportState{} : found->second;
+            rows.Edit();
+            rows.setField("activé", state.active);
+            rows.setField("préféré", state.preferred);
+            if (found != states.end()) {
+                rows.setField("codeforecast",
+                              state.forecast ? dao::Value(*state.forecast) : dao::Value());
+            }
+            rows.Update();
+        }
+    }
+
+    std::int32_t idxOf(const std::string& code) const {
+        auto db = dao::Database::Open(database);
+        auto rows = db.OpenRecordset("aéroports", dao::RecordsetType::Snapshot);
+        rows.FindFirst(textCriteria("IDA", code));
+        return rows.NoMatch() ? 0 : *rows.field("idx").toInt32();
+    }
+
+    std::filesystem::path database;
+    std::filesystem::path folder;
+};
+
+TEST_F(AirportsTest, StoresATypedLineWithItsPlace) {
+    test_support::CurrentFolder here(folder);
+    EXPECT_EQ(StoreMetaf(database, Sample), "");
+
+    auto db = dao::Database::Open(database);
+    auto rows = db.OpenRecordset("brize", dao::RecordsetType::Snapshot);
+    ASSERT_EQ(rows.RecordCount(), 1);
+    const MetafRecord decoded = DecodeMetaf(Sample);
+    EXPECT_EQ(rows.field("lieu").text(), "Toulon - Hyères Le Palyvestre");
+    EXPECT_EQ(rows.field("NumAéroport").toInt32(), 0);
+    EXPECT_EQ(rows.field("daterelevé").text(), decoded.DateText);
+    EXPECT_EQ(rows.field("heurerelevé").text(), "10:00:00");
+    EXPECT_EQ(rows.field("forcenoeuds").toInt16(), 13);
+    EXPECT_EQ(rows.field("orientationdegré").text(), "220");
+    EXPECT_EQ(rows.field("forcerafale").toInt16(), 0);
+    EXPECT_EQ(rows.field("brizevariable").boolean(), false);
+    EXPECT_EQ(rows.field("visibilité").text(), decoded.Visibility);
+    EXPECT_EQ(rows.field("temps").text(), "");
+    EXPECT_EQ(rows.field("nuage").text(), decoded.Clouds);
+    EXPECT_EQ(rows.field("température").toInt16(), 22);
+    EXPECT_EQ(rows.field("pression").toInt16(), 1016);
+    EXPECT_EQ(rows.field("METAF").text(), Sample);
+    EXPECT_EQ(log(), "");
+}
+
+TEST_F(AirportsTest, RefusesTheSameLineTwiceAndLogsWhy) {
+    test_support::CurrentFolder here(folder);
+    ASSERT_EQ(StoreMetaf(database, Sample), "");
+    const std::string again = StoreMetaf(database, Sample);
+    EXPECT_TRUE(again.starts_with("Error : The changes you requested to the table were not "
+                                  "successful because they would create duplicate values"))
+        << again;
+    EXPECT_EQ(brizeRows(), 1);
+    EXPECT_TRUE(log().ends_with(" " + again + "\r\n")) << log();
+}
+
+TEST_F(AirportsTest, LinesWithoutAnAirportStoreNothing) {
+    test_support::CurrentFolder here(folder);
+    const std::string lines[] = {
+        "ZZZZ 021000Z 22013KT 9999 22/06 Q1016",
+        "LF'TH 021000Z 22013KT 9999 22/06 Q1016",
+        "x'_OR_'1'='1 021000Z 22013KT 9999 22/06 Q1016",
+        "lfth 021000Z 22013KT 9999 22/06 Q1016",
+    };
+    for (const auto& line : lines) {
+        EXPECT_EQ(StoreMetaf(database, line), "Erreur : Pas d'aéroport correspondant") << line;
+    }
+    EXPECT_EQ(brizeRows(), 0);
+    EXPECT_EQ(log(), "");
+}
+
+TEST_F(AirportsTest, EmptyLineStoresNothing) {
+    test_support::CurrentFolder here(folder);
+    EXPECT_EQ(StoreMetaf(database, ""), "");
+    EXPECT_EQ(brizeRows(), 0);
+}
+
+TEST_F(AirportsTest, ReportWithoutPressureStoresNull) {
+    test_support::CurrentFolder here(folder);
+    EXPECT_EQ(StoreMetaf(database, "LFTH 021000Z 22013KT 9999 FEW016 22/06"), "");
+    auto db = dao::Database::Open(database);
+    auto rows = db.OpenRecordset("brize", dao::RecordsetType::Snapshot);
+    EXPECT_TRUE(rows.field("pression").isNull());
+    EXPECT_EQ(rows.field("température").toInt16(), 22);
+}
+
+TEST_F(AirportsTest, MissingDatabaseFindsNoAirport) {
+    test_support::CurrentFolder here(folder);
+    EXPECT_EQ(StoreMetaf(folder / "missing.mdb", Sample), "Erreur : Pas d'aéroport correspondant");
+    EXPECT_EQ(log(), "");
+}
+
+TEST_F(AirportsTest, AirportIndexMatchesTheCodeExactly) {
+    const std::int32_t lyon = idxOf("LFLL");
+    ASSERT_NE(lyon, 0);
+    EXPECT_EQ(AirportIndex(database, "LFLL"), lyon);
+    EXPECT_EQ(AirportIndex(database, "ZZZZ"), 0);
+    EXPECT_EQ(AirportIndex(database, "LF'LL"), 0);
+    EXPECT_EQ(AirportIndex(database, "' OR ''='"), 0);
+    EXPECT_EQ(AirportIndex(database, "lfll"), 0);
+    EXPECT_THROW(AirportIndex(folder / "missing.mdb", "LFLL"), Failure);
+}
+
+TEST_F(AirportsTest, FillListsActiveAirportsByCityAndSelectsThePreferred) {
+    setAirports({{"LFPG", {true, false, "fr/paris"}},
+                 {"LFBD", {true, false, std::nullopt}},
+                 {"LFLL", {true, true, ""}}});
+    test_support::MemoryList list;
+    FillAirportList(database, list);
+
+    ASSERT_EQ(list.ListCount(), 3);
+    EXPECT_EQ(list.List(0), "   Bordeaux - Mérignac");
+    EXPECT_EQ(list.List(1), "   Lyon - Saint-Exupéry");
+    EXPECT_EQ(list.List(2), " * Paris - Charles de Gaulle");
+    EXPECT_EQ(list.ItemData(0), idxOf("LFBD"));
+    EXPECT_EQ(list.ItemData(1), idxOf("LFLL"));
+    EXPECT_EQ(list.ItemData(2), idxOf("LFPG"));
+    EXPECT_EQ(AirportCodes[0], "LFBD");
+    EXPECT_EQ(AirportCodes[1], "LFLL");
+    EXPECT_EQ(AirportCodes[2], "LFPG");
+    EXPECT_EQ(list.Tag(), "1");
+    EXPECT_EQ(list.ListIndex(), 1);
+    EXPECT_EQ(list.clicks(), 1);
+}
+
+TEST_F(AirportsTest, FillSelectsByPreference) {
+    const struct {
+        const char* name;
+        std::map<std::string, AirportState> states;
+        std::string tag;
+        int clicks;
+    } cases[] = {
+        {"no preferred: the first", {{"LFPG", {true, false, {}}}, {"LFBD", {true, false, {}}}}, "0", 1},
+        {"two preferred: the later in city order",
+         {{"LFPG", {true, true, {}}}, {"LFBD", {true, true, {}}}, {"LFLL", {true, false, {}}}},
+         "2",
+         1},
+        {"no active airport: no selection", {}, "0", 0},
+    };
+    for (const auto& c : cases) {
+        setAirports(c.states);
+        test_support::MemoryList list;
+        list.AddItem("left from before");
+        FillAirportList(database, list);
+        EXPECT_EQ(list.Tag(), c.tag) << c.name;
+        EXPECT_EQ(list.ListIndex(), c.states.empty() ? -1 : std::stoi(c.tag)) << c.name;
+        EXPECT_EQ(list.ListCount(), static_cast<int>(c.states.size())) << c.name;
+        EXPECT_EQ(list.clicks(), c.clicks) << c.name;
+    }
+}
+
+TEST_F(AirportsTest, FillStopsAtTheLastCodeEntry) {
+    {
+        auto db = dao::Database::Open(database);
+        auto rows = db.OpenRecordset("aéroports", dao::RecordsetType::Dynaset);
+        for (int i = 0; i < AirportCodesSize + 1; ++i) {
+            rows.AddNew();
+            rows.setField("IDA", "X" + std::to_string(100 + i));
+            rows.setField("ville", "Ville " + std::to_string(100 + i));
+            rows.setField("aéroport", "Terrain");
+            rows.setField("activé", true);
+            rows.setField("préféré", i == AirportCodesSize);
+            rows.Update();
+        }
+    }
+    setAirports({});
+    {
+        auto db = dao::Database::Open(database);
+        auto rows = db.OpenRecordset("aéroports", dao::RecordsetType::Dynaset);
+        for (; !rows.isEOF(); rows.MoveNext()) {
+            if (rows.field("IDA").text().starts_with("X")) {
+                rows.Edit();
+                rows.setField("activé", true);
+                rows.Update();
+            }
+        }
+    }
+    test_support::MemoryList list;
+    FillAirportList(database, list);
+    EXPECT_EQ(list.ListCount(), AirportCodesSize);
+    EXPECT_EQ(AirportCodes[AirportCodesSize - 1], "X200");
+    EXPECT_EQ(list.Tag(), "0"); // the preferred one was the 102nd
+}
+
+} // namespace
