@@ -30,9 +30,11 @@ struct UtcDate {
     int day = 0;   // 1 to 31
 };
 
+// Today's date by the computer's UTC clock.
 UtcDate currentUtcDate();
 
 // Never fails: whatever the line holds, a record comes back. An empty line
-// decodes the built-in sample report.
+// decodes the built-in sample report. The date's month and year come from
+// `today` (tests fix it); the second form reads the UTC clock.
 MetafRecord DecodeMetaf(std::string_view line, UtcDate today);
 MetafRecord DecodeMetaf(std::string_view line);

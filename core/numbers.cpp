@@ -2,19 +2,27 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 
 namespace {
 
+constexpr std::size_t MaxExactDigits = 15;
+
 bool isTrimmed(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 template <typename Int> std::optional<Int> toWhole(double value) {
+    constexpr auto lo = static_cast<double>(std::numeric_limits<Int>::min());
+    constexpr auto hi = static_cast<double>(std::numeric_limits<Int>::max());
+    // Whole numbers in range, the common case, need no rounding.
+    if (value >= lo && value <= hi && value == static_cast<double>(static_cast<Int>(value))) {
+        return static_cast<Int>(value);
+    }
     if (!std::isfinite(value)) {
         return std::nullopt;
     }
     const double rounded = roundHalfEven(value);
-    constexpr auto lo = static_cast<double>(std::numeric_limits<Int>::min());
-    constexpr auto hi = static_cast<double>(std::numeric_limits<Int>::max());
     if (rounded < lo || rounded > hi) {
         return std::nullopt;
     }
@@ -24,6 +32,19 @@ template <typename Int> std::optional<Int> toWhole(double value) {
 } // namespace
 
 std::optional<double> parseNumber(std::string_view text) {
+    // Plain digit strings, most of what the decoder reads, are exact in a double
+    // up to 15 digits; this path spares them the trimming and from_chars.
+    if (!text.empty() && text.size() <= MaxExactDigits) {
+        std::int64_t whole = 0;
+        std::size_t at = 0;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+            whole = whole * 10 + (text[at] - '0');
+            ++at;
+        }
+        if (at == text.size()) {
+            return static_cast<double>(whole);
+        }
+    }
     while (!text.empty() && isTrimmed(text.front())) {
         text.remove_prefix(1);
     }

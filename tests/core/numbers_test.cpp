@@ -50,3 +50,17 @@ TEST(Numbers, WholeNumberConversionsFailOutsideTheirRange) {
 }
 
 } // namespace
+
+namespace {
+
+// Digit strings up to 15 digits take a path of their own; longer ones and
+// decimals go through from_chars. Both must agree.
+TEST(Numbers, LongDigitStringsReadExactly) {
+    EXPECT_EQ(parseNumber("123456789012345"), 123456789012345.0);
+    EXPECT_EQ(parseNumber("1234567890123456"), 1234567890123456.0);
+    EXPECT_EQ(parseNumber("000000000000000000001016"), 1016.0);
+    EXPECT_EQ(toInt16("00032767"), 32767);
+    EXPECT_EQ(toInt16("-0"), 0);
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+# cmake -DFOLDER=<path> -P fresh_folder.cmake: empties the folder, or makes it.
+file(REMOVE_RECURSE ${FOLDER})
+file(MAKE_DIRECTORY ${FOLDER})
