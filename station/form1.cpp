@@ -28,8 +28,8 @@ int pixels(double twips) {
 }
 
 // Controls are placed at their design values in twips.
-template <typename Control> Control* placed(Control* control, int left, int top, int width,
-                                            int height) {
+template <typename Control>
+Control* placed(Control* control, int left, int top, int width, int height) {
     control->setGeometry(pixels(left), pixels(top), pixels(width), pixels(height));
     return control;
 }
@@ -52,14 +52,18 @@ Form1::Form1(StationSettings settings, std::filesystem::path databaseFile, QWidg
       m_now([] { return QDateTime::currentDateTime(); }) {
     setWindowTitle(QStringLiteral("Zarvo"));
     setFixedSize(pixels(11715), pixels(4515));
+    // About the size of the classic 8-point dialog font, for which the design was laid out.
+    QFont designFont = font();
+    designFont.setPointSizeF(8);
+    setFont(designFont);
 
     Frame1 = placed(new QGroupBox(QString::fromUtf8("Wind & &Temp."), this), 0, 0, 2235, 2205);
     Label1 = label(Frame1, "", 120, 240, 2040, 255);
     Label2 = label(Frame1, "", 120, 495, 2040, 420);
-    Label3 = label(Frame1, "", 120, 960, 1230, 255);
-    Label6 = label(Frame1, "", 120, 1215, 1230, 420);
-    TXTforce = label(Frame1, "", 120, 1680, 1230, 420);
-    PV = placed(new Canvas(Frame1), 1395, 1215, 735, 735);
+    Label3 = label(Frame1, "", 120, 960, 2040, 255);
+    Label6 = label(Frame1, "", 120, 1245, 1245, 420);
+    TXTforce = label(Frame1, "", 120, 1695, 1245, 420);
+    PV = placed(new Canvas(Frame1), 1395, 1245, 735, 735);
     // O(uest) on the left, N at the top, E on the right, S at the bottom.
     const struct {
         const char* letter;
@@ -81,6 +85,8 @@ Form1::Form1(StationSettings settings, std::filesystem::path databaseFile, QWidg
 
     Frame4 = placed(new QGroupBox(QStringLiteral("Aiarport"), this), 0, 3120, 2235, 1455);
     List1 = placed(new ListBox(Frame4), 90, 240, 2052, 840);
+    // Long items are cut at the edge, as in a plain list box.
+    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     List1->setToolTip(
         QString::fromUtf8("Click pour voir le graphique - Double Click pour faire un relevé."));
     List1->setClickHandler([this] { List1_Click(); });
@@ -133,15 +139,14 @@ void Form1::T_Timer() {
     steps.run([&] {
         const std::string timeText = systemTimeText(now.time(), locale()).toStdString();
         // A time text without hour, minute and second is shown as it stands.
-        Label5->setText(qText(
-            localClockText(timeText, locale().amText().toStdString()).value_or(timeText)));
+        Label5->setText(
+            qText(localClockText(timeText, locale().amText().toStdString()).value_or(timeText)));
     });
     steps.run([&] {
         const QTime utc = now.toUTC().time();
         Label11->setText(qText(zuluClockText(utc.hour(), utc.minute(), utc.second())));
     });
-    if (QString::fromStdString(Tag).compare(QStringLiteral("VISIBLE"), Qt::CaseInsensitive) ==
-        0) {
+    if (QString::fromStdString(Tag).compare(QStringLiteral("VISIBLE"), Qt::CaseInsensitive) == 0) {
         Tag = "VU";
     }
 
@@ -292,8 +297,7 @@ void Form1::showAndStore(const std::string& reportText) {
 
     steps.run([&] { Label1->setText(qText(reportTimeText(LastReport))); });
     steps.run([&] {
-        Label2->setText(
-            qText(speedText(LastReport.Speed, locale().decimalPoint().toStdString())));
+        Label2->setText(qText(speedText(LastReport.Speed, locale().decimalPoint().toStdString())));
     });
     // An empty direction (a variable wind) receives "0" here, for every later step
     // and the stored row.
@@ -313,8 +317,8 @@ void Form1::showAndStore(const std::string& reportText) {
     steps.run([&] { storeReport(itemText, reportText); });
     steps.run([&] {
         if (m_trayCaption) {
-            m_trayCaption(qText(trayText(itemText, Label6->text().toStdString(),
-                                         TXTforce->text().toStdString())));
+            m_trayCaption(qText(
+                trayText(itemText, Label6->text().toStdString(), TXTforce->text().toStdString())));
         }
     });
 }
@@ -343,7 +347,8 @@ void Form1::storeReport(const std::string& itemText, const std::string& reportTe
     };
     const MetafRecord& report = LastReport;
     store.run([&] { FormDatabase = dao::Database::Open(m_databaseFile); });
-    store.run([&] { FormRecordset = FormDatabase.OpenRecordset("Brize", dao::RecordsetType::Dynaset); });
+    store.run(
+        [&] { FormRecordset = FormDatabase.OpenRecordset("Brize", dao::RecordsetType::Dynaset); });
     store.run([&] { FormRecordset.AddNew(); });
     set("NumAéroport", [&] { return dao::Value(AirportIndex(m_databaseFile, report.Station)); });
     set("daterelevé", [&] { return dao::Value(report.DateText); });
@@ -359,9 +364,8 @@ void Form1::storeReport(const std::string& itemText, const std::string& reportTe
     set("nuage", [&] { return dao::Value(report.Clouds); });
     set("température", [&] { return dao::Value(report.Temperature); });
     // No real pressure is 0 hPa: 0 means the report had no readable group.
-    set("pression", [&] {
-        return report.Pressure == 0 ? dao::Value() : dao::Value(report.Pressure);
-    });
+    set("pression",
+        [&] { return report.Pressure == 0 ? dao::Value() : dao::Value(report.Pressure); });
     set("METAF", [&] { return dao::Value(reportText); });
     store.run([&] { FormRecordset.Update(); });
     store.run([&] {

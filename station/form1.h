@@ -34,8 +34,7 @@ class Form1 : public QWidget {
 
 public:
     // databaseFile is the program folder's database.mdb.
-    Form1(StationSettings settings, std::filesystem::path databaseFile,
-          QWidget* parent = nullptr);
+    Form1(StationSettings settings, std::filesystem::path databaseFile, QWidget* parent = nullptr);
     ~Form1() override;
 
     // Receives the tray window's caption, which becomes the tray tip.

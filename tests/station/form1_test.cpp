@@ -290,8 +290,8 @@ TEST_F(Form1Test, PanelTextsAndStoredRows) {
         {"LFLL 161600Z VRB03KT 9999 FEW040 08/02 Q1019", "Speed : -3 Kt (-5.556 km/h).",
          "Direction : 0°", "North", "Force 0", "0", true, 1019},
         // No pressure group: the row holds Null, not 0 hPa.
-        {"LFLL 161630Z 18005KT 9999 FEW040 08/02", "Speed : 5 Kt (9.26 km/h).",
-         "Direction : 180°", "South", "Force 2", "180", false, std::nullopt},
+        {"LFLL 161630Z 18005KT 9999 FEW040 08/02", "Speed : 5 Kt (9.26 km/h).", "Direction : 180°",
+         "South", "Force 2", "180", false, std::nullopt},
     };
     auto& f = makeForm();
     for (std::size_t k = 0; k < cases.size(); ++k) {
@@ -316,6 +316,24 @@ TEST_F(Form1Test, PanelTextsAndStoredRows) {
         EXPECT_EQ(row["pression"].isNull(), !c.pressure.has_value()) << c.report;
     }
     EXPECT_EQ(logged("New Metaf Recorded " + Lyon), static_cast<int>(cases.size()));
+}
+
+TEST_F(Form1Test, AMissingDatabaseStoresNothingYetThePanelIsSet) {
+    auto& f = makeForm();
+    std::filesystem::remove(database);
+    fetch();
+    EXPECT_EQ(text(f.Label2), "Speed : 12 Kt (22.224 km/h).");
+    EXPECT_EQ(f.windowTitle().toStdString(), "Wind : " + Lyon);
+    EXPECT_EQ(tray, "* Lyon - Saint-Exupéry\r\nWest Force 4");
+    EXPECT_TRUE(f.List1->isEnabled());
+    EXPECT_FALSE(f.TimerWinsock->isActive());
+    EXPECT_EQ(f.showDays, 0);
+    EXPECT_EQ(log(), std::vector<std::string>{"Weather Received from " + Lyon});
+    EXPECT_FALSE(std::filesystem::exists(database)) << "the window never makes the file";
+
+    f.HourTicks = 3600;
+    f.T_Timer(); // the hourly refresh goes on without it
+    EXPECT_EQ(f.HourTicks, 0);
 }
 
 TEST_F(Form1Test, AnAirportWithoutForecastCodeGivesATrayTextWithoutLeadingBlanks) {
@@ -453,7 +471,8 @@ TEST_F(Form1Test, APollingTickInsideConnectFoldsIntoOneFetch) {
     server.setStation("LFMN", "LFMN 161500Z 09008KT 9999 FEW040 12/02 Q1018");
     f.PollIndex = 1; // the tick moves to Nice, position 2
     f.TickCount = 10;
-    QMetaObject::invokeMethod(&f, [&] { f.T_Timer(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &f, [&] { f.T_Timer(); }, Qt::QueuedConnection);
     f.List1_DblClick();
     EXPECT_EQ(f.PollIndex, 2);
     EXPECT_EQ(f.TickCount, 0);
@@ -469,7 +488,8 @@ TEST_F(Form1Test, ATickInsideATickCountsOnce) {
     server.setMode(ReplyMode::Silent);
     f.PollIndex = 1;
     f.TickCount = 10;
-    QMetaObject::invokeMethod(&f, [&] { f.T_Timer(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &f, [&] { f.T_Timer(); }, Qt::QueuedConnection);
     f.T_Timer(); // polls, and its Connect lets the queued tick run
     EXPECT_EQ(f.PollIndex, 2);
     EXPECT_EQ(f.List1->ListIndex(), 2);
@@ -688,10 +708,14 @@ TEST_F(Form1Test, ThePanelWithItsDialAsDrawn) {
     EXPECT_EQ(pixel(c - 0.45 * 334, c), (Rgb{150, 0, 0})) << "the dot on the west end";
     EXPECT_EQ(pixel(c + 0.3 * 334, c), (Rgb{150, 0, 0})) << "the shaft";
 
+    // The dial six times its size, to see its pixels.
+    EXPECT_TRUE(
+        dial.scaled(dial.size() * 6, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            .save(QString::fromStdString(test_support::outputFile("form1_dial.png").string())));
     f.show();
     const QPixmap shot = f.grab();
-    EXPECT_TRUE(shot.save(QString::fromStdString(
-        test_support::outputFile("form1_panel.png").string())));
+    EXPECT_TRUE(
+        shot.save(QString::fromStdString(test_support::outputFile("form1_panel.png").string())));
 }
 
 } // namespace
