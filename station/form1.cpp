@@ -225,6 +225,8 @@ void Form1::W_Connect() {
         W->Close();
         return;
     }
+    // Arming it again restarts its 20 seconds, so a time-out left armed by an
+    // abandoned exchange does not cut this one short.
     TimerWinsock->start();
     List1->setEnabled(false);
     steps.run([&] { W->SendData(*request); });
