@@ -34,7 +34,8 @@ constexpr Rgb ArrowColour{150, 0, 0};
 
 std::string CompassPoint(std::string& degrees, bool shortName) {
     if (degrees.empty()) {
-        degrees = "0";
+        // Not `= "0"`: g++ 12 at -O3 warns of an overlap that is not there.
+        degrees.push_back('0');
     }
     const auto value = parseNumber(degrees);
     if (!value) {

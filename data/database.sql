@@ -108,3 +108,15 @@ INSERT INTO aéroports (IDA, aéroport, ville, timezone, activé, préféré, co
     ('EDDF', 'Frankfurt Main', 'Frankfurt', '+1', 0, 0, NULL),
     ('KJFK', 'John F. Kennedy', 'New York', '-5', 0, 0, 'us/new-york'),
     ('CYUL', 'Montréal-Trudeau', 'Montréal', '-5', 0, 0, NULL);
+
+-- Statistics for the query planner, written here rather than measured: the file
+-- starts empty and the program never runs ANALYZE. They describe a station of
+-- four airports with a report every half hour for two years. With no statistics
+-- SQLite takes about ten rows per date, and reads the date list's every index
+-- entry; with these it skips through brize_date from one date to the next.
+ANALYZE brize;
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES
+    ('brize', 'brize_relevé', '140160 35040 35040 48 1'),
+    ('brize', 'brize_jour', '140160 35040 48 1'),
+    ('brize', 'brize_date', '140160 192'),
+    ('brize', 'brize_mois', '140160 35040 17520 1460 48');

@@ -175,6 +175,32 @@ std::optional<std::pair<std::string, std::size_t>> nameAt(std::string_view text,
     return std::pair{std::string(text.substr(at, end - at)), end};
 }
 
+// A column reference at `at`: a name, or a qualifier, "." and a name. Gives the
+// reference folded to ASCII lower case, for comparing, and where it ends.
+std::optional<std::pair<std::string, std::size_t>> columnAt(std::string_view text, std::size_t at) {
+    auto first = nameAt(text, at);
+    if (!first) {
+        return std::nullopt;
+    }
+    std::string key;
+    for (const char c : first->first) {
+        key += lowerAscii(c);
+    }
+    std::size_t end = first->second;
+    if (end < text.size() && text[end] == '.') {
+        const auto second = nameAt(text, end + 1);
+        if (!second) {
+            return std::nullopt;
+        }
+        key += '.';
+        for (const char c : second->first) {
+            key += lowerAscii(c);
+        }
+        end = second->second;
+    }
+    return std::pair{key, end};
+}
+
 } // namespace
 
 int fullYear(int year, std::size_t digits) {
@@ -285,7 +311,87 @@ std::string translate(std::string_view jetSql) {
             ++i;
         }
     }
+    if (auto distinct = groupByAsDistinct(out)) {
+        return std::move(*distinct);
+    }
     return out;
+}
+
+std::optional<std::string> groupByAsDistinct(std::string_view sql) {
+    std::size_t at = skipSpace(sql, 0);
+    // Each step: a keyword, then blanks.
+    const auto keyword = [&](std::string_view word) {
+        if (!keywordAt(sql, at, word)) {
+            return false;
+        }
+        at = skipSpace(sql, at + word.size());
+        return true;
+    };
+    struct Span {
+        std::string key;
+        std::string_view text;
+    };
+    const auto column = [&]() -> std::optional<Span> {
+        const auto found = columnAt(sql, at);
+        if (!found) {
+            return std::nullopt;
+        }
+        Span span{found->first, sql.substr(at, found->second - at)};
+        at = found->second;
+        // A column is followed by blanks, a ';' or the end, nothing else.
+        if (at < sql.size() && !isSpace(sql[at]) && sql[at] != ';') {
+            return std::nullopt;
+        }
+        at = skipSpace(sql, at);
+        return span;
+    };
+
+    if (!keyword("select")) {
+        return std::nullopt;
+    }
+    const auto selected = column();
+    if (!selected || !keyword("from")) {
+        return std::nullopt;
+    }
+    const auto table = nameAt(sql, at);
+    if (!table) {
+        return std::nullopt;
+    }
+    const std::string_view tableText = sql.substr(at, table->second - at);
+    at = table->second;
+    if (at >= sql.size() || !isSpace(sql[at])) {
+        return std::nullopt;
+    }
+    at = skipSpace(sql, at);
+    if (!keyword("group") || !keyword("by")) {
+        return std::nullopt;
+    }
+    const auto grouped = column();
+    if (!grouped || grouped->key != selected->key) {
+        return std::nullopt;
+    }
+    std::string distinct =
+        "SELECT DISTINCT " + std::string(selected->text) + " FROM " + std::string(tableText);
+    if (keyword("order")) {
+        if (!keyword("by")) {
+            return std::nullopt;
+        }
+        const auto ordered = column();
+        if (!ordered || ordered->key != selected->key) {
+            return std::nullopt;
+        }
+        distinct += " ORDER BY " + std::string(ordered->text);
+        if (keyword("asc")) {
+            distinct += " ASC";
+        }
+    }
+    if (at < sql.size() && sql[at] == ';') {
+        at = skipSpace(sql, at + 1);
+    }
+    if (at != sql.size()) {
+        return std::nullopt;
+    }
+    return distinct;
 }
 
 bool isSqlText(std::string_view source) {

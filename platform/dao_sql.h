@@ -28,9 +28,16 @@ std::string storedText(const Date& date); // "2003-12-02"
 std::string storedText(const Time& time); // "09:05:00"
 
 // Turns a program SQL text into SQLite's: #m/d/yy# date literals become the
-// stored date text. Quoted strings, quoted names and comments are left alone.
-// Throws Failure QuerySyntax for an unreadable or unclosed date literal.
+// stored date text, and a grouping of one column is read as DISTINCT (below).
+// Quoted strings, quoted names and comments are left alone. Throws Failure
+// QuerySyntax for an unreadable or unclosed date literal.
 std::string translate(std::string_view jetSql);
+
+// "SELECT c FROM t GROUP BY c [ORDER BY c [ASC]] [;]", the same column c thrice,
+// as "SELECT DISTINCT c FROM t [ORDER BY c [ASC]]": the same rows, but SQLite
+// skips through an index on c from one value to the next for DISTINCT, where for
+// GROUP BY it reads every entry. Nothing for any other text.
+std::optional<std::string> groupByAsDistinct(std::string_view sql);
 
 // Whether a source is an SQL text rather than a table or query name.
 bool isSqlText(std::string_view source);

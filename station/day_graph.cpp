@@ -109,21 +109,22 @@ public:
     Curve(Rgb line, Rgb fill) : m_line(line), m_fill(fill) {}
 
     void add(Surface& surface, double x, double y) {
-        if (m_last) {
+        if (m_hasLast) {
             surface.setDrawWidth(2);
             // The segment ends at the exact y; the points sit on whole twips.
-            surface.Line(m_last->x, m_last->y, x, y, m_line);
+            surface.Line(m_last.x, m_last.y, x, y, m_line);
             surface.setDrawWidth(1);
             surface.setFillColor(m_fill);
             // Drawn again over the start of the segment that leaves it.
-            surface.Circle(m_last->x, m_last->y, PointRadius, m_line);
+            surface.Circle(m_last.x, m_last.y, PointRadius, m_line);
             m_last = Point{x, roundHalfEven(y)};
-            surface.Circle(m_last->x, m_last->y, PointRadius, m_line);
+            surface.Circle(m_last.x, m_last.y, PointRadius, m_line);
         } else {
             m_last = Point{x, roundHalfEven(y)};
+            m_hasLast = true;
             surface.setDrawWidth(1);
             surface.setFillColor(m_fill);
-            surface.Circle(m_last->x, m_last->y, PointRadius, m_line);
+            surface.Circle(m_last.x, m_last.y, PointRadius, m_line);
         }
     }
 
@@ -131,13 +132,16 @@ private:
     static constexpr double PointRadius = 48;
 
     struct Point {
-        double x;
-        double y;
+        double x = 0;
+        double y = 0;
     };
 
     Rgb m_line;
     Rgb m_fill;
-    std::optional<Point> m_last;
+    // A flag rather than std::optional: g++ 12 at -O3 takes the optional's
+    // point for uninitialised.
+    bool m_hasLast = false;
+    Point m_last;
 };
 
 void drawBar(Surface& surface, double left, double top, double width, float height,

@@ -113,7 +113,8 @@ std::optional<std::string> localClockText(std::string_view timeText,
         if (containsIgnoringCase(timeText, "PM") && *hour < 12) {
             hourText = decimalText(*hour + 12, ".");
         } else if (containsIgnoringCase(timeText, morningDesignator) && *hour == 12) {
-            hourText = "0";
+            // Not `= "0"`: g++ 12 at -O3 warns of an overlap that is not there.
+            hourText.assign(1, '0');
         }
     }
     std::string text = hourText;

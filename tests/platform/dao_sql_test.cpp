@@ -140,6 +140,44 @@ TEST(DaoSql, SelectAllShape) {
     }
 }
 
+// Only a grouping of the one selected column, without aggregate, becomes
+// DISTINCT; anything else stays as written.
+TEST(DaoSql, GroupingOfOneColumnIsReadAsDistinct) {
+    struct Case {
+        const char* sql;
+        const char* distinct; // nullptr: left alone
+    };
+    const Case cases[] = {
+        {"SELECT Brize.DateRelevé From brize GROUP BY Brize.DateRelevé ORDER BY Brize.DateRelevé;",
+         "SELECT DISTINCT Brize.DateRelevé FROM brize ORDER BY Brize.DateRelevé"},
+        {"select x from t group by X", "SELECT DISTINCT x FROM t"},
+        {"select [t].[x] from [t] group by t.x order by T.X asc",
+         "SELECT DISTINCT [t].[x] FROM [t] ORDER BY T.X ASC"},
+        {"select x from t group by y", nullptr},
+        {"select x from t group by x order by y", nullptr},
+        {"select x from t group by x order by x desc", nullptr},
+        {"select t.x from t group by x", nullptr},
+        {"select x, y from t group by x", nullptr},
+        {"select count(x) from t group by x", nullptr},
+        {"select x from t where x > 1 group by x", nullptr},
+        {"select x from t group by x having count(*) > 1", nullptr},
+        {"select x from t, u group by x", nullptr},
+        {"select x from t group by x; delete from t", nullptr},
+        {"select distinct x from t group by x", nullptr},
+        {"select * from t group by x", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto distinct = sql::groupByAsDistinct(c.sql);
+        if (c.distinct) {
+            EXPECT_EQ(distinct, std::optional<std::string>(c.distinct)) << c.sql;
+            EXPECT_EQ(sql::translate(c.sql), c.distinct) << c.sql;
+        } else {
+            EXPECT_FALSE(distinct) << c.sql;
+            EXPECT_EQ(sql::translate(c.sql), c.sql) << c.sql;
+        }
+    }
+}
+
 TEST(DaoSql, CriteriaGrammar) {
     struct Case {
         const char* criteria;

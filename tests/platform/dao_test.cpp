@@ -1104,4 +1104,24 @@ TEST_F(DaoTest, QueriesSearchTheirIndexes) {
         << joined(dates);
 }
 
+// The date list reads one index entry per date, not one per row: after each date
+// it seeks past that date's entries. That takes the DISTINCT reading of its
+// grouping and the schema's statistics (many rows per date).
+TEST_F(DaoTest, TheDateListSkipsFromOneDateToTheNext) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const std::string text = "EXPLAIN " + dao::sql::translate(DateList);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, text.c_str(), -1, &statement, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(raw);
+    std::string opcodes;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        opcodes += reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        opcodes += ' ';
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(raw);
+    EXPECT_NE(opcodes.find("SeekGT"), std::string::npos) << opcodes;
+}
+
 } // namespace
