@@ -389,3 +389,11 @@ void Form1::storeReport(const std::string& itemText, const std::string& reportTe
     WriteLog("New Metaf Recorded " + itemText);
     ShowDay();
 }
+
+void Form1::Form_Load() {}
+
+std::string Form1::StartupProblem() const {
+    return "";
+}
+
+void Form1::setPopupMenu(std::function<void(QPoint)>) {}

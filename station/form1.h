@@ -93,6 +93,10 @@ public:
     QTimer* TimerWinsock = nullptr; // the fetch time-out, 20000 ms
     TcpClient* W = nullptr;
 
+    void Form_Load();
+    std::string StartupProblem() const;
+    void setPopupMenu(std::function<void(QPoint)> popup);
+
 private:
     void showAndStore(const std::string& reportText);
     void showNoReport();
