@@ -2,7 +2,7 @@
 zarvo_packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
     qt6-base-dev libgl-dev libsqlite3-dev libcurl4-openssl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+    libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra
 )
 
 zarvo_install_missing() {

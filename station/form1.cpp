@@ -2,18 +2,33 @@
 
 #include "core/airports.h"
 #include "core/log.h"
+#include "core/numbers.h"
 #include "core/steps.h"
 #include "core/wind.h"
 #include "platform/canvas.h"
+#include "platform/combo_box.h"
+#include "platform/failure.h"
 #include "platform/list_box.h"
 #include "platform/tcp_client.h"
+#include "station/day_data.h"
+#include "station/frm_icone.h"
+#include "station/graph_lines.h"
+#include "station/sky_pictures.h"
 #include "station/station_logic.h"
 #include "station/system_time.h"
 #include "station/wind_dial.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QStyleOptionGroupBox>
 #include <QTimer>
 
 #include <cmath>
@@ -43,6 +58,99 @@ QLabel* label(QWidget* parent, const char* text, int left, int top, int width, i
 
 QString qText(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+template <typename Control> Control* placed(Control* control, const ControlRect& rect) {
+    control->setGeometry(pixels(rect.Left), pixels(rect.Top), pixels(rect.Width),
+                         pixels(rect.Height));
+    return control;
+}
+
+QColor qColour(Rgb colour) {
+    return QColor(colour.red, colour.green, colour.blue);
+}
+
+void setBackColour(QWidget* control, Rgb colour) {
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Window, qColour(colour));
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+}
+
+// The designer's fonts: "MS Sans Serif" is the window's own font; Arial Narrow
+// is seldom installed here, so a condensed face of the same size stands in.
+QFont fontOf(const FontLook& look, const QFont& windowFont) {
+    QFont font = windowFont;
+    if (look.Name == "Arial Narrow") {
+        font.setFamilies({QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"),
+                          QStringLiteral("DejaVu Sans Condensed")});
+        font.setStretch(QFont::Condensed);
+        font.setPointSizeF(look.Size);
+    }
+    font.setBold(look.Bold);
+    return font;
+}
+
+Qt::Alignment alignmentOf(TextAlignment alignment) {
+    switch (alignment) {
+    case TextAlignment::Right:
+        return Qt::AlignRight | Qt::AlignTop;
+    case TextAlignment::Center:
+        return Qt::AlignHCenter | Qt::AlignTop;
+    case TextAlignment::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignTop;
+}
+
+// A label of the design, transparent unless its parent paints behind it.
+QLabel* designLabel(QWidget* parent, const LabelControl& design, const QFont& windowFont) {
+    auto* control =
+        placed(new QLabel(QString::fromStdString(design.Caption), parent), design.geometry);
+    control->setTextFormat(Qt::PlainText);
+    control->setFont(fontOf(design.Font, windowFont));
+    control->setAlignment(alignmentOf(design.Alignment));
+    control->setWordWrap(design.WordWrap);
+    if (design.ForeColor) {
+        QPalette palette = control->palette();
+        palette.setColor(QPalette::WindowText, qColour(*design.ForeColor));
+        control->setPalette(palette);
+    }
+    return control;
+}
+
+// Labels break lines at LF; the system's texts end their lines with CR LF.
+QString captionText(const std::string& text) {
+    QString caption = QString::fromStdString(text);
+    caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return caption;
+}
+
+// The floating panel's frame. Its caption stays the frame's, but the title
+// shape covers it all but a few pixels of its top, which would only show as
+// a smudge: the frame is drawn without it.
+class PanelFrame final : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        option.text.clear();
+        option.subControls &= ~QStyle::SC_GroupBoxLabel;
+        style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
+    }
+};
+
+// A Tag holds a position as decimal text.
+int positionIn(const std::string& tag) {
+    const auto position = toInt16(tag);
+    if (!position) {
+        throw Failure(failure_number::TypeMismatch, "Type mismatch: '" + tag + "' is no position.");
+    }
+    return *position;
 }
 
 } // namespace
@@ -92,6 +200,8 @@ Form1::Form1(StationSettings settings, std::filesystem::path databaseFile, QWidg
     List1->setClickHandler([this] { List1_Click(); });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
 
+    createDayGraph();
+
     T = new QTimer(this);
     T->setInterval(1000);
     connect(T, &QTimer::timeout, this, &Form1::T_Timer);
@@ -108,11 +218,189 @@ Form1::Form1(StationSettings settings, std::filesystem::path databaseFile, QWidg
 Form1::~Form1() {
     // The children outlive this object's own members: none may call back into it.
     List1->setClickHandler({});
+    ChoixDate->setClickHandler({});
     T->stop();
     TimerWinsock->stop();
     W->Close();
     W->disconnect(this);
     List1->disconnect(this);
+}
+
+void Form1::createDayGraph() {
+    const DayLayout& design = m_design;
+    const QFont windowFont = font();
+
+    FormSurface = placed(new Canvas(this), 0, 0, static_cast<int>(design.ClientWidth),
+                         static_cast<int>(design.ClientHeight));
+    // Clicks and moves over the drawing are the window's own.
+    FormSurface->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    MaxFKNT = design.MaxFKNT;
+    for (std::size_t k = 0; k < FKNT.size(); ++k) {
+        const ControlRect& slot = design.FKNT[k];
+        FKNT[k] = {slot.Left, slot.Top, slot.Width, slot.Height, false, {}, {}};
+    }
+    Vline = design.Vline;
+    Line1 = design.Line1;
+    Line1015 = design.Line1015;
+    m_lines = new GraphLines(
+        [this] {
+            std::vector<const LineControl*> lines{&MaxFKNT, &Line1015};
+            for (const auto& line : Vline) {
+                lines.push_back(&line);
+            }
+            for (const auto& [member, line] : Line1) {
+                lines.push_back(&line);
+            }
+            return lines;
+        },
+        this);
+    m_lines->setGeometry(FormSurface->geometry());
+
+    for (std::size_t h = 0; h < ICO.size(); ++h) {
+        ICO[h] = placed(new QLabel(this), design.ICO[h]);
+        ICO[h]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        Label8[h] = designLabel(this, design.Label8[h], windowFont);
+    }
+    for (const auto& [member, caption] : design.Label9) {
+        Label9[member] = designLabel(this, caption, windowFont);
+    }
+    for (const auto& [member, caption] : design.Label10) {
+        Label10[member] = designLabel(this, caption, windowFont);
+    }
+
+    LeBulletin = placed(new PanelFrame(QString::fromStdString(design.LeBulletin.Caption), this),
+                        design.LeBulletin.geometry);
+    setBackColour(LeBulletin, *design.LeBulletin.BackColor);
+    Shape1 = placed(new QWidget(LeBulletin), design.Shape1.geometry);
+    setBackColour(Shape1, design.Shape1.FillColor);
+    Shape2 = placed(new QWidget(LeBulletin), design.Shape2.geometry);
+    setBackColour(Shape2, design.Shape2.FillColor);
+    TXTtitre = designLabel(LeBulletin, design.TXTtitre, windowFont);
+    TXTbulletin = designLabel(LeBulletin, design.TXTbulletin, windowFont);
+
+    ChoixDate = placed(new ComboBox(this), design.ChoixDate);
+    // The style's wide inner margins would cut the date at the design width.
+    ChoixDate->setStyleSheet(
+        QStringLiteral("QComboBox { padding-left: 2px; padding-right: 0px; }"));
+    ChoixDate->setClickHandler([this] { ChoixDate_Click(); });
+    Picture1 = placed(new QLabel(this), design.Picture1);
+    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    // Drawing at the bottom, the lines on it, every control above both; the
+    // chooser overlaps the airport frame's top edge and stays in front of it.
+    m_lines->lower();
+    FormSurface->lower();
+    ChoixDate->raise();
+}
+
+DayLayout Form1::currentLayout() const {
+    DayLayout layout = m_design;
+    layout.MaxFKNT = MaxFKNT;
+    layout.Line1 = Line1;
+    layout.Line1015 = Line1015;
+    layout.Vline = Vline;
+    for (std::size_t k = 0; k < FKNT.size(); ++k) {
+        layout.FKNT[k] = {FKNT[k].Left, FKNT[k].Top, FKNT[k].Width, FKNT[k].Height};
+    }
+    return layout;
+}
+
+void Form1::Form_Load() {
+    Steps steps;
+    fillWindPalette();
+    WriteLog("Zarvo Starting");
+    steps.run([&] { moveToCorner(); });
+    steps.run([&] {
+        Line1015.Y1 = pressureY(1015, currentLayout());
+        Line1015.Y2 = Line1015.Y1;
+        m_lines->update();
+    });
+
+    m_startupProblem.clear();
+    Steps lists;
+    if (lists.run([&] { FillAirportList(m_databaseFile, *List1); })) {
+        lists.run([&] { FillDateList(); });
+    }
+    if (lists.failed()) {
+        // Nothing half filled: without its database the window lists nothing.
+        steps.run([&] {
+            List1->Clear();
+            List1->setTag("0");
+            ChoixDate->Clear();
+            ChoixDate->setTag("0");
+        });
+        const Failure& failure = *lists.lastFailure();
+        m_startupProblem =
+            (failure.number() == dao::failure_number::FileNotFound ? "Database not found : "
+                                                                   : "Database unreadable : ") +
+            m_databaseFile.string();
+        WriteLog("ERROR STARTUP : " + failure.description());
+    } else {
+        steps.run([&] { ChoixDate->setListIndex(positionIn(ChoixDate->Tag())); });
+        if (List1->ListCount() == 0) {
+            m_startupProblem = "No active airport";
+            WriteLog("ERROR STARTUP : " + m_startupProblem);
+        } else {
+            steps.run([&] { List1->setListIndex(positionIn(List1->Tag())); });
+        }
+    }
+    FormLoaded = true;
+    redrawDay();
+    if (!m_startupProblem.empty()) {
+        steps.run([&] { showStartupProblem(); });
+    }
+}
+
+std::string Form1::StartupProblem() const {
+    return m_startupProblem;
+}
+
+void Form1::setPopupMenu(std::function<void(QPoint globalPos)> popupMenu) {
+    m_popupMenu = std::move(popupMenu);
+}
+
+// The bottom-right corner of the screen's free area, one pixel (15 twips) from its edges.
+void Form1::moveToCorner() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QSize outer = frameGeometry().size();
+    move(area.x() + area.width() - outer.width() - 1,
+         area.y() + area.height() - outer.height() - 1);
+}
+
+void Form1::showStartupProblem() {
+    setWindowTitle(qText("Zarvo - " + m_startupProblem));
+    std::string text = m_startupProblem;
+    const auto colon = text.find(" : ");
+    if (colon != std::string::npos) {
+        text.replace(colon, 3, " :\r\n"); // the path on a line of its own
+    }
+    TXTbulletin->setText(captionText(text + "\r\nPolling waits."));
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    hide();
+    Tag = std::string(TagHidden);
+    event->ignore();
+}
+
+void Form1::mousePressEvent(QMouseEvent* event) {
+    // A press on one of the controls belongs to that control, even when the
+    // control lets it through to the window.
+    const QWidget* control = childAt(event->position().toPoint());
+    if (event->button() == Qt::RightButton && control == nullptr) {
+        event->accept();
+        if (m_popupMenu) {
+            Steps steps;
+            steps.run([&] { m_popupMenu(event->globalPosition().toPoint()); });
+        }
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }
 
 void Form1::setTrayCaption(std::function<void(const QString&)> caption) {
@@ -157,7 +445,7 @@ void Form1::T_Timer() {
     if (HourTicks > 3600) {
         HourTicks = 0;
         steps.run([&] { FillDateList(); });
-        // The date chooser then selects the newest date; it comes with the date list.
+        steps.run([&] { ChoixDate->setListIndex(positionIn(ChoixDate->Tag())); });
     }
 
     if (TickCount > 10) {
@@ -178,6 +466,10 @@ void Form1::Connect() {
     // goes out, for the airport selected by then.
     if (m_connecting) {
         m_connectAgain = true;
+        return;
+    }
+    // Without an airport there is nothing to fetch; the caption keeps saying so.
+    if (List1->ListCount() == 0) {
         return;
     }
     m_connecting = true;
@@ -272,8 +564,7 @@ void Form1::TimerWinsock_Timer() {
 }
 
 void Form1::List1_Click() {
-    Steps steps;
-    steps.run([&] { ShowDay(); });
+    redrawDay();
 }
 
 void Form1::List1_DblClick() {
@@ -281,11 +572,91 @@ void Form1::List1_DblClick() {
 }
 
 void Form1::ShowDay() {
-    // The day graph is drawn here once its window work lands.
+    if (!FormLoaded) {
+        return;
+    }
+    clearDay();
+    if (List1->Text().empty()) {
+        return; // TXTbulletin and Picture1 keep what they show
+    }
+    const std::int32_t airport = List1->ItemData(List1->ListIndex());
+    const std::vector<DayRow> rows =
+        readDay(FormDatabase, FormRecordset, m_databaseFile, airport, ChoixDate->Text());
+    const DayDrawing drawing = drawDay(*FormSurface, rows, currentLayout());
+    for (std::size_t k = 0; k < FKNT.size(); ++k) {
+        if (const auto& slot = drawing.FKNT[k]) {
+            FKNT[k].Height = slot->Height;
+            FKNT[k].Top = slot->Top;
+            FKNT[k].Tag = slot->Tag;
+            FKNT[k].ToolTipText = slot->ToolTipText;
+        }
+    }
+    for (std::size_t h = 0; h < ICO.size(); ++h) {
+        if (const auto& key = drawing.ICO[h]) {
+            const QPixmap picture = skyPicture(*key);
+            ICO[h]->setPixmap(picture);
+            ICO[h]->resize(picture.size()); // sized by its picture
+        }
+    }
+    TXTbulletin->setText(captionText(drawing.TXTbulletin));
+    ShowAirportPicture(std::to_string(airport));
+}
+
+void Form1::clearDay() {
+    FormSurface->Cls();
+    for (std::size_t k = 0; k < FKNT.size(); ++k) {
+        FKNT[k].Visible = false;
+        if (k < ICO.size()) {
+            ICO[k]->clear();
+        }
+        FKNT[k].Tag.clear();
+    }
+}
+
+void Form1::redrawDay() {
+    Steps redraw;
+    if (redraw.run([&] { ShowDay(); })) {
+        return;
+    }
+    // Half a day would pass for the whole of it.
+    Steps clearing;
+    clearing.run([&] { clearDay(); });
+    WriteLog("ERROR DAY GRAPH : " + redraw.lastFailure()->description());
+}
+
+void Form1::ChoixDate_Click() {
+    redrawDay();
 }
 
 void Form1::FillDateList() {
-    // The date chooser is filled here once its window work lands.
+    ChoixDate->Clear();
+    ChoixDate->setTag("0");
+    const QDate today = m_now().date();
+    const DateList dates = readDateList(FormDatabase, FormRecordset, m_databaseFile,
+                                        dao::Date{today.year(), today.month(), today.day()});
+    for (const auto& item : dates.items) {
+        ChoixDate->AddItem(item);
+    }
+    ChoixDate->setTag(dates.Tag);
+}
+
+void Form1::ShowAirportPicture(const std::string& idx) {
+    const auto airport = toInt32(idx);
+    if (!airport) {
+        throw Failure(failure_number::TypeMismatch, "Type mismatch: '" + idx + "' is no number.");
+    }
+    const AirportPicture picture = findAirportPicture(m_databaseFile, *airport);
+    QPixmap shown(qText(picture.path));
+    // A file that is there yet no picture gives the fallback; without that too,
+    // the box is left empty.
+    if (shown.isNull() && picture.path != FallbackAirportPicture) {
+        shown.load(qText(std::string(FallbackAirportPicture)));
+    }
+    if (shown.isNull()) {
+        Picture1->clear();
+    } else {
+        Picture1->setPixmap(shown);
+    }
 }
 
 void Form1::ShowNews(const std::string&) {
@@ -387,13 +758,5 @@ void Form1::storeReport(const std::string& itemText, const std::string& reportTe
         return;
     }
     WriteLog("New Metaf Recorded " + itemText);
-    ShowDay();
+    redrawDay();
 }
-
-void Form1::Form_Load() {}
-
-std::string Form1::StartupProblem() const {
-    return "";
-}
-
-void Form1::setPopupMenu(std::function<void(QPoint)>) {}

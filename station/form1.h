@@ -2,9 +2,11 @@
 
 #include "core/metaf.h"
 #include "platform/dao.h"
+#include "station/day_graph.h"
 #include "station/settings.h"
 
 #include <QDateTime>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -12,19 +14,40 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 
 class Canvas;
+class ComboBox;
+class GraphLines;
 class ListBox;
+class QCloseEvent;
 class QGroupBox;
 class QLabel;
+class QMouseEvent;
 class QTimer;
 class TcpClient;
+
+// A slot label of the day graph: never shown, it holds what the redraw found
+// for its half hour, for the hover panel. Twips of the client area.
+struct SlotLabelControl {
+    double Left = 0;
+    double Top = 0;
+    double Width = 0;
+    double Height = 0;
+    bool Visible = false;
+    std::string Tag; // the row's raw report; empty for a slot without a row
+    std::string ToolTipText;
+};
 
 // The main window: a one-second tick drives the clocks, the countdown and, every
 // eleventh tick, the fetch of the next airport over one HTTP/1.0 exchange; a
 // processed reply fills the current-observation panel and its wind dial, becomes
 // a row of brize and sets the tray text.
+//
+// It also holds the day graph of the selected airport and date, drawn on the
+// window itself and kept until the next redraw, with the date chooser, the
+// last observation and the airport picture.
 //
 // Every handler catches what fails in it and goes on: nothing that arrives from
 // the server, the database or the clock ends the program.
@@ -36,6 +59,20 @@ public:
     // databaseFile is the program folder's database.mdb.
     Form1(StationSettings settings, std::filesystem::path databaseFile, QWidget* parent = nullptr);
     ~Form1() override;
+
+    // Loads the window without showing it or starting a timer: the palette,
+    // "Zarvo Starting" in the log, the bottom-right corner of the screen, the
+    // airport list and the date list with the preferred airport and the newest
+    // date selected, then the day graph. Never fails: a database that cannot be
+    // read or a list without active airport leaves both lists empty (or the date
+    // list alone filled) and the window saying what is missing.
+    void Form_Load();
+    // Empty when the load found the database and at least one active airport;
+    // otherwise what is missing, as the window shows it. Nothing is polled then.
+    std::string StartupProblem() const;
+    // The tray's popup menu, for a right click on the window itself (not on one
+    // of its controls), at the pointer's screen position.
+    void setPopupMenu(std::function<void(QPoint globalPos)> popupMenu);
 
     // Receives the tray window's caption, which becomes the tray tip.
     void setTrayCaption(std::function<void(const QString&)> caption);
@@ -55,10 +92,17 @@ public:
     void List1_Click();
     void List1_DblClick();
 
-    // The day graph of the selected airport and date.
+    // The day graph of the selected airport and date. A failing step (the
+    // database, the date chooser's text) ends the redraw there and reaches the
+    // caller; the window's handlers log it and leave the graph cleared.
     virtual void ShowDay();
-    // The dates of the stored rows, for the date chooser.
+    void ChoixDate_Click();
+    // The dates of the stored rows, oldest first, Tag the newest's position;
+    // selects nothing. A database failure reaches the caller, the list empty.
     void FillDateList();
+    // The airport's picture in Picture1, or the fallback picture; nothing when
+    // neither can be loaded. idx is the airport number as decimal text.
+    void ShowAirportPicture(const std::string& idx);
     // The maker's news page, once per run.
     void ShowNews(const std::string& text);
 
@@ -73,6 +117,9 @@ public:
     // "VISIBLE" when the tray shows the window, "VU" from the next tick on,
     // "MASQUE" once closed.
     std::string Tag;
+    // Set once the load has filled and selected the lists; until then the day
+    // graph draws nothing.
+    bool FormLoaded = false;
 
     // Controls, owned by the window.
     QGroupBox* Frame1 = nullptr;
@@ -93,11 +140,40 @@ public:
     QTimer* TimerWinsock = nullptr; // the fetch time-out, 20000 ms
     TcpClient* W = nullptr;
 
-    void Form_Load();
-    std::string StartupProblem() const;
-    void setPopupMenu(std::function<void(QPoint)> popup);
+    // The day graph. The window's own drawing lies under every control; the line
+    // controls are drawn above it, the other controls above them.
+    Canvas* FormSurface = nullptr;
+    LineControl MaxFKNT; // the axis: Y1 its bottom, Y2 its top
+    std::array<SlotLabelControl, SlotCount> FKNT;
+    std::array<LineControl, SlotCount> Vline;
+    std::map<int, LineControl> Line1; // 0 is the 0 °C line
+    LineControl Line1015;             // hidden
+    std::array<QLabel*, HourCount> ICO{};
+    std::array<QLabel*, HourCount> Label8{};
+    std::map<int, QLabel*> Label9;
+    std::map<int, QLabel*> Label10;
+    QGroupBox* LeBulletin = nullptr;
+    QWidget* Shape1 = nullptr;
+    QWidget* Shape2 = nullptr;
+    QLabel* TXTtitre = nullptr;
+    QLabel* TXTbulletin = nullptr;
+    ComboBox* ChoixDate = nullptr;
+    QLabel* Picture1 = nullptr;
+
+protected:
+    // Closing only hides the window.
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void createDayGraph();
+    DayLayout currentLayout() const;
+    void clearDay();
+    // ShowDay for the window's own handlers: a failure is logged and leaves the
+    // graph cleared.
+    void redrawDay();
+    void moveToCorner();
+    void showStartupProblem();
     void showAndStore(const std::string& reportText);
     void showNoReport();
     void storeReport(const std::string& itemText, const std::string& reportText);
@@ -106,6 +182,10 @@ private:
     std::filesystem::path m_databaseFile;
     std::function<void(const QString&)> m_trayCaption;
     std::function<QDateTime()> m_now;
+    std::function<void(QPoint)> m_popupMenu;
+    DayLayout m_design;
+    GraphLines* m_lines = nullptr;
+    std::string m_startupProblem;
     // A tick or a Connect may be asked for again while Connect lets pending
     // events run; these keep such calls from doing the work twice.
     bool m_ticking = false;

@@ -1,5 +1,6 @@
 #include "core/wind.h"
 #include "platform/canvas.h"
+#include "platform/combo_box.h"
 #include "platform/failure.h"
 #include "platform/list_box.h"
 #include "tests/support/test_support.h"
@@ -256,6 +257,71 @@ TEST_F(ListBoxTest, AFailingHandlerReachesTheProgramThatSetTheSelection) {
     EXPECT_EQ(list.ListIndex(), 0);
     list.setClickHandler({});
     EXPECT_NO_THROW(list.setListIndex(1));
+}
+
+class ComboBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        combo.resize(120, 24);
+        combo.setClickHandler([this] { seen.push_back(combo.ListIndex()); });
+        for (const char* date : {"02/12/2003", "03/12/2003", "15/01/2004"}) {
+            combo.AddItem(date);
+        }
+        combo.show();
+        QApplication::processEvents();
+    }
+
+    ComboBox combo;
+    std::vector<int> seen; // ListIndex as each click saw it
+};
+
+TEST_F(ComboBoxTest, NothingIsChosenUntilTheProgramOrTheUserChooses) {
+    EXPECT_EQ(combo.ListIndex(), -1);
+    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_EQ(combo.Text(), "");
+    EXPECT_TRUE(seen.empty()) << "adding items does not click";
+    EXPECT_EQ(combo.ListCount(), 3);
+    EXPECT_EQ(combo.List(2), "15/01/2004") << "in the order added";
+    EXPECT_FALSE(combo.isEditable());
+
+    combo.setListIndex(2);
+    combo.setListIndex(2);
+    EXPECT_EQ(seen, (std::vector<int>{2})) << "no change, no click";
+    EXPECT_EQ(combo.currentText(), "15/01/2004");
+    QTest::keyClick(&combo, Qt::Key_Up); // the user
+    EXPECT_EQ(combo.Text(), "03/12/2003");
+    EXPECT_EQ(seen, (std::vector<int>{2, 1}));
+
+    combo.Clear();
+    EXPECT_EQ(combo.ListIndex(), -1);
+    combo.AddItem("09/03/2024");
+    EXPECT_EQ(combo.ListIndex(), -1);
+    EXPECT_EQ(seen.size(), 2u) << "a clear and a refill do not click";
+    combo.setListIndex(0);
+    EXPECT_EQ(seen, (std::vector<int>{2, 1, 0}));
+    combo.setItemData(0, 5);
+    EXPECT_EQ(combo.ItemData(0), 5);
+    try {
+        combo.setListIndex(1);
+        ADD_FAILURE() << "a second item";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.number(), failure_number::InvalidPropertyValue);
+    }
+}
+
+TEST_F(ComboBoxTest, AFailingHandlerReachesTheProgramThatChose) {
+    combo.setClickHandler([] { throw Failure(3024, "Couldn't find file 'database.mdb'."); });
+    try {
+        combo.setListIndex(1);
+        ADD_FAILURE() << "the failure was lost";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.number(), 3024);
+    }
+    EXPECT_EQ(combo.ListIndex(), 1);
+    QTest::keyClick(&combo, Qt::Key_Down); // nobody to hand it to: the list goes on
+    EXPECT_EQ(combo.ListIndex(), 2);
+    combo.setClickHandler({});
+    EXPECT_NO_THROW(combo.setListIndex(0));
 }
 
 } // namespace
