@@ -158,6 +158,10 @@ TEST_F(StartupTest, TheFirstTickHidesTheSplashAndFetchesThePreferredAirport) {
     tray().Timer1_Timer();
     EXPECT_EQ(tray().Tray().Tip(), trayText.toStdString() + "\r\n");
     EXPECT_EQ(server.requests().size(), 1u);
+
+    tray().BrizeDemand();
+    EXPECT_TRUE(main().grab().save(
+        QString::fromStdString(test_support::outputFile("station_first_fetch.png").string())));
 }
 
 TEST_F(StartupTest, ADoubleClickOnTheIconShowsTheMainWindowAndTheNextTickSeesIt) {
@@ -177,6 +181,12 @@ TEST_F(StartupTest, ADoubleClickOnTheIconShowsTheMainWindowAndTheNextTickSeesIt)
 
     tray().Form_MouseMove(TrayIcon::RightButtonUp);
     EXPECT_EQ(menus, 1);
+
+    // Closing only hides it; the program runs on.
+    EXPECT_FALSE(main().close());
+    EXPECT_TRUE(main().isHidden());
+    EXPECT_EQ(main().Tag, "MASQUE");
+    EXPECT_EQ(ends, 0);
 }
 
 // Needs the main window's right click.
@@ -220,6 +230,8 @@ TEST_P(StartupProblemTest, TheMainWindowSaysItAtOnceAndPollingWaits) {
     ASSERT_NE(station->form1(), nullptr);
     EXPECT_NE(main().StartupProblem(), "");
     EXPECT_TRUE(main().isVisible());
+    EXPECT_TRUE(main().grab().save(QString::fromStdString(
+        test_support::outputFile("station_start_" + problem + ".png").string())));
     ASSERT_FALSE(log().empty());
     EXPECT_EQ(log().front(), "Zarvo Starting");
 
