@@ -1,3 +1,4 @@
+#include "platform/dao.h"
 #include "platform/tray_icon.h"
 #include "station/form1.h"
 #include "station/frm_icone.h"
@@ -267,11 +268,20 @@ bool sanitizerReport(const std::string& output) {
 // The program from a program folder of its own (the binary beside a fresh
 // database.mdb, so the build's own file is never touched) and a prepared run
 // folder, on the offscreen platform. A termination request ends it as "&Quit"
-// does. Its first tick fetches from its fixed observation host; where the
-// network is closed that fetch fails, and the program runs on all the same.
-// Its first line needs the main window's load sequence.
+// does. No airport is active, so the program, whose observation host is fixed,
+// never reaches outside this machine: it waits and runs on.
 TEST(Program, RunsFromItsRunFolderAndEndsOnATerminationRequest) {
-    const auto programFolder = test_support::freshDatabase("program").parent_path();
+    const auto database = test_support::freshDatabase("program");
+    {
+        auto db = dao::Database::Open(database);
+        auto airports = db.OpenRecordset("aéroports", dao::RecordsetType::Dynaset);
+        for (; !airports.isEOF(); airports.MoveNext()) {
+            airports.Edit();
+            airports.setField("activé", false);
+            airports.Update();
+        }
+    }
+    const auto programFolder = database.parent_path();
     const auto program = programFolder / "zarvo";
     std::error_code linked;
     std::filesystem::create_hard_link(ZARVO_PROGRAM, program, linked);
