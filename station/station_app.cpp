@@ -1,5 +1,6 @@
 #include "station/station_app.h"
 
+#include "station/airport_windows.h"
 #include "station/form1.h"
 #include "station/frm_icone.h"
 #include "station/program_icon.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QTimer>
 
+#include <memory>
 #include <utility>
 
 StationApp::StationApp(StationSettings settings, std::filesystem::path databaseFile)
@@ -25,9 +27,17 @@ StationApp::StationApp(StationSettings settings, std::filesystem::path databaseF
             .setTEnabled = [this](bool enabled) { setTEnabled(enabled); },
             .Connect = [this] { Connect(); },
         },
-        // The monthly chart, the airport editor and the report entry window are
-        // not part of the program yet: their items do nothing.
-        MenuWindowHooks{});
+        // The monthly chart and the report entry window are not part of the
+        // program yet: their items do nothing.
+        MenuWindowHooks{
+            .AeroportsConfig =
+                [this, airports = std::make_shared<AirportWindows>(
+                           m_databaseFile, [this](bool enabled) { setTEnabled(enabled); })] {
+                    if (m_form1) {
+                        airports->showEditor(*m_form1);
+                    }
+                },
+        });
 }
 
 StationApp::~StationApp() {
