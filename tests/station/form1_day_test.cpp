@@ -666,11 +666,11 @@ const std::string LastReport = "LFLL 022330Z 31008KT 4000 BR NSC 02/01 Q1021";
 class Form1HoverTest : public Form1DayTest {
 protected:
     WatchedForm1& hoverForm() {
-        for (const auto& [time, report] :
-             {std::pair{"00:00", FirstReport}, std::pair{"00:30", SecondReport},
-              std::pair{"23:30", LastReport}}) {
-            store("LFLL", "02/12/2003", time,
-                  [&](dao::Recordset& rs) { rs.setField("METAF", report); });
+        const std::pair<const char*, const std::string*> rows[] = {
+            {"00:00", &FirstReport}, {"00:30", &SecondReport}, {"23:30", &LastReport}};
+        for (const auto& row : rows) {
+            store("LFLL", "02/12/2003", row.first,
+                  [&](dao::Recordset& rs) { rs.setField("METAF", *row.second); });
         }
         auto& f = loadedForm();
         EXPECT_EQ(f.FKNT[1].Tag, SecondReport);
