@@ -311,6 +311,12 @@ void Form1::createDayGraph() {
     setBackColour(Shape2, design.Shape2.FillColor);
     TXTtitre = designLabel(LeBulletin, design.TXTtitre, windowFont);
     TXTbulletin = designLabel(LeBulletin, design.TXTbulletin, windowFont);
+    // Our fonts run wider than the design's: a condensed face keeps the seven
+    // lines of a hovered report inside the panel, which never grows.
+    QFont body = TXTbulletin->font();
+    body.setFamilies({QStringLiteral("DejaVu Sans Condensed"), body.family()});
+    body.setPointSizeF(7.0);
+    TXTbulletin->setFont(body);
 
     ChoixDate = placed(new ComboBox(this), design.ChoixDate);
     // The style's wide inner margins would cut the date at the design width.
