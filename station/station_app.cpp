@@ -30,6 +30,7 @@ StationApp::StationApp(StationSettings settings, std::filesystem::path databaseF
         // The monthly chart and the report entry window are not part of the
         // program yet: their items do nothing.
         MenuWindowHooks{
+            .StatistiqueMensuelle = {},
             .AeroportsConfig =
                 [this, airports = std::make_shared<AirportWindows>(
                            m_databaseFile, [this](bool enabled) { setTEnabled(enabled); })] {
@@ -37,6 +38,7 @@ StationApp::StationApp(StationSettings settings, std::filesystem::path databaseF
                         airports->showEditor(*m_form1);
                     }
                 },
+            .FormMetaf = {},
         });
 }
 

@@ -1,5 +1,6 @@
 #include "core/airports.h"
 #include "platform/dao.h"
+#include "platform/list_box.h"
 #include "platform/multi_list_box.h"
 #include "station/aeroports_config.h"
 #include "station/ajoutareoports.h"
@@ -284,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Tables, EditorLoadTest,
                                       true,
                                       ""},
                              LoadCase{"EmptyTable", "DELETE FROM aéroports", {}, "", true, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(EditorTest, DeselectingThePreferredOrEveryAirportDisablesValidate) {
     load();
@@ -611,6 +612,12 @@ TEST_F(StationAirportsTest, TheEditorPausesPollingUntilItClosesAndTheAddFormCome
 
     form->close();
     EXPECT_EQ(window<ajoutareoports>(), nullptr) << "the close box unloads it";
+
+    station->frmIcone().MenuAeroport_Click();
+    window<AeroportsConfig>()->Command1_Click();
+    EXPECT_TRUE(main().T->isActive());
+    EXPECT_EQ(main().List1->ListCount(), 4);
+    EXPECT_EQ(main().List1->Text(), " * Lyon - Saint-Exupéry") << "the preferred airport";
 }
 
 TEST_F(StationAirportsTest, ClosingTheEditorLeavesPollingStoppedAfterAStartupProblem) {
