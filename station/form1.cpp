@@ -2,6 +2,7 @@
 
 #include "core/airports.h"
 #include "core/log.h"
+#include "core/news.h"
 #include "core/numbers.h"
 #include "core/steps.h"
 #include "core/wind.h"
@@ -9,11 +10,15 @@
 #include "platform/combo_box.h"
 #include "platform/failure.h"
 #include "platform/list_box.h"
+#include "platform/page_retrieval.h"
 #include "platform/tcp_client.h"
 #include "station/day_data.h"
+#include "station/forecast_form.h"
+#include "station/forecast_text.h"
 #include "station/frm_icone.h"
 #include "station/graph_lines.h"
 #include "station/hover.h"
+#include "station/promo.h"
 #include "station/sky_pictures.h"
 #include "station/station_logic.h"
 #include "station/system_time.h"
@@ -29,6 +34,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QStringDecoder>
 #include <QStyleOptionGroupBox>
 #include <QTimer>
 
@@ -170,6 +176,35 @@ PointerMove pointerMove(const QMouseEvent& event) {
     return move;
 }
 
+// A page's bytes as text: UTF-8 when they are, Latin-1 otherwise.
+QString pageText(const std::string& page) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(QByteArrayView(page.data(), static_cast<qsizetype>(page.size())));
+    if (!utf8.hasError()) {
+        return text;
+    }
+    return QString::fromLatin1(page.data(), static_cast<qsizetype>(page.size()));
+}
+
+std::int16_t pressedButton(const QMouseEvent& event) {
+    switch (event.button()) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+void showModeless(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 // A Tag holds a position as decimal text.
 int positionIn(const std::string& tag) {
     const auto position = toInt16(tag);
@@ -183,7 +218,7 @@ int positionIn(const std::string& tag) {
 
 Form1::Form1(StationSettings settings, std::filesystem::path databaseFile, QWidget* parent)
     : QWidget(parent), m_settings(std::move(settings)), m_databaseFile(std::move(databaseFile)),
-      m_now([] { return QDateTime::currentDateTime(); }) {
+      m_now([] { return QDateTime::currentDateTime(); }), m_msgBox(modalMsgBox(this)) {
     setWindowTitle(QStringLiteral("Zarvo"));
     setFixedSize(pixels(11715), pixels(4515));
     // About the size of the classic 8-point dialog font, for which the design was laid out.
@@ -460,6 +495,27 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         const PointerMove move = pointerMove(static_cast<const QMouseEvent&>(*event));
         Steps steps;
         steps.run([&] { List1_MouseMove(move.Button, move.Shift, move.X, move.Y); });
+    }
+    if (watched == List1->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto& press = static_cast<const QMouseEvent&>(*event);
+        const PointerMove at = pointerMove(press);
+        const std::int16_t button = pressedButton(press);
+        const std::int16_t shift = at.Shift;
+        Steps steps;
+        steps.run([&] { List1_MouseDown(button, shift, at.X, at.Y); });
+        // The right button leaves the selection where it is; the list never
+        // sees it, so it cannot move the selection or count a double click.
+        if (button == 2) {
+            return true;
+        }
+    }
+    // The second press of a double click is no new press; nor does the right
+    // button's release or double click reach the list.
+    if (watched == List1->viewport() &&
+        (event->type() == QEvent::MouseButtonRelease ||
+         event->type() == QEvent::MouseButtonDblClick) &&
+        static_cast<const QMouseEvent&>(*event).button() == Qt::RightButton) {
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -744,7 +800,135 @@ void Form1::ShowAirportPicture(const std::string& idx) {
 }
 
 void Form1::ShowNews(const std::string&) {
-    // The news window is shown from here once its window work lands.
+    if (NewsShown == "vu" || m_newsTried) {
+        return;
+    }
+    m_newsTried = true;
+    try {
+        wwwsource = fetchPage(newsUrl(m_settings.NewsHost, m_settings.NewsPort));
+    } catch (...) {
+        return; // no news this run; the fetch start goes on
+    }
+    if (!m_promo) {
+        m_promo = new promo(this);
+        m_promo->setWindowFlag(Qt::Window);
+        m_promo->setAttribute(Qt::WA_DeleteOnClose);
+        m_promo->Form_Load();
+    }
+    m_promo->Label1->setText(pageText(wwwsource));
+    showModeless(m_promo);
+    NewsShown = "vu";
+}
+
+void Form1::List1_MouseDown(std::int16_t Button, std::int16_t, float, float) {
+    if (Button != 2) {
+        redrawDay();
+        return;
+    }
+    // Without a selection there is no airport to ask about, and T stays as it is.
+    if (List1->ListIndex() < 0) {
+        return;
+    }
+    T->stop();
+    Steps steps;
+    steps.run([&] { forecastStep(); });
+    if (steps.failed()) {
+        WriteLog("ERROR FORECAST : " + steps.lastFailure()->description());
+    }
+    // Running again whoever had stopped it.
+    T->start();
+}
+
+void Form1::forecastStep() {
+    const std::int32_t idx = List1->ItemData(List1->ListIndex());
+    std::optional<std::string> place;
+    dao::Value code;
+    // The file is closed again before any box or fetch lets other handlers run,
+    // since they use the same two variables.
+    Steps database;
+    database.run([&] {
+        FormDatabase = dao::Database::Open(m_databaseFile);
+        FormRecordset = FormDatabase.OpenRecordset("Aéroports", dao::RecordsetType::Dynaset);
+        FormRecordset.FindFirst("IDX = " + std::to_string(idx));
+        if (!FormRecordset.NoMatch()) {
+            place = FormRecordset.field("ville").text() + " - " +
+                    FormRecordset.field("aéroport").text();
+            code = FormRecordset.field("codeforecast");
+        }
+    });
+    database.run([&] { FormRecordset.Close(); });
+    FormRecordset = dao::Recordset();
+    database.run([&] { FormDatabase.Close(); });
+    FormDatabase = dao::Database();
+    if (database.failed()) {
+        throw *database.lastFailure();
+    }
+    if (!place) {
+        return;
+    }
+    // Loads the window without showing it.
+    loadForecastForm().Nomvilleaeroport->setText(QString::fromStdString(*place));
+    // An empty code names no page, like a Null one.
+    if (code.text().empty()) {
+        m_msgBox(QStringLiteral("No forecast code for city"), QString::fromUtf8(ApplicationTitle));
+        return;
+    }
+    ShowForecast(code.text());
+}
+
+void Form1::ShowForecast(const std::string& code) {
+    std::optional<std::string> working;
+    if (const auto url = forecastUrl(m_settings.ForecastHost, m_settings.ForecastPort, code)) {
+        try {
+            wwwsource = fetchPage(*url);
+            // Cut as UTF-8 whatever the page came in, so every piece reads alike.
+            working = forecastWorkingText(pageText(wwwsource).toStdString());
+        } catch (const std::exception&) {
+            working.reset();
+        }
+    }
+    if (!working) {
+        m_msgBox(QStringLiteral("Unable to retrieve forecast!!!"),
+                 QString::fromUtf8(ApplicationTitle));
+        WriteLog("Unable to retrieve forecast!!!" + code);
+        return;
+    }
+    forecastform& window = loadForecastForm();
+    showModeless(&window);
+    const ForecastWalk walk = walkForecast(*working);
+    for (std::size_t k = 0; k < walk.shown.size(); ++k) {
+        const int n = static_cast<int>(k) + 1;
+        window.Label(n)->setText(QString::fromStdString(walk.shown[k].text));
+        window.titre(n)->setText(QString::fromStdString(walk.shown[k].title));
+    }
+}
+
+forecastform& Form1::loadForecastForm() {
+    if (!m_forecastform) {
+        m_forecastform = new forecastform(this);
+        m_forecastform->setWindowFlag(Qt::Window);
+        m_forecastform->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return *m_forecastform;
+}
+
+std::string Form1::fetchPage(const std::string& url) const {
+    PageLimits limits;
+    limits.connectTimeout = m_settings.PageConnectTimeout;
+    limits.totalTimeout = m_settings.PageTimeout;
+    return OpenURL(url, limits);
+}
+
+void Form1::setMsgBox(MsgBox msgBox) {
+    m_msgBox = std::move(msgBox);
+}
+
+forecastform* Form1::forecastWindow() const {
+    return m_forecastform.data();
+}
+
+promo* Form1::newsWindow() const {
+    return m_promo.data();
 }
 
 void Form1::showAndStore(const std::string& reportText) {

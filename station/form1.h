@@ -3,10 +3,12 @@
 #include "core/metaf.h"
 #include "platform/dao.h"
 #include "station/day_graph.h"
+#include "station/message_box.h"
 #include "station/settings.h"
 
 #include <QDateTime>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -21,6 +23,8 @@ class Canvas;
 class ComboBox;
 class GraphLines;
 class ListBox;
+class forecastform;
+class promo;
 class QCloseEvent;
 class QGroupBox;
 class QLabel;
@@ -111,8 +115,23 @@ public:
     // The airport's picture in Picture1, or the fallback picture; nothing when
     // neither can be loaded. idx is the airport number as decimal text.
     void ShowAirportPicture(const std::string& idx);
-    // The maker's news page, once per run.
+    // The maker's news page in the news window, shown once per run. The text is
+    // not read. One try per run: a failed fetch is not tried again, since every
+    // try makes the window wait.
     void ShowNews(const std::string& text);
+
+    // A button pressed on List1 (1 left, 2 right, 4 middle): the right button
+    // shows the selected airport's forecast, whichever item is under the
+    // pointer, with T paused meanwhile; any other redraws the day graph.
+    void List1_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
+    // Fetches the forecast page of the code and shows its paragraphs in the
+    // forecast window; a page that cannot be had is said and logged.
+    void ShowForecast(const std::string& code);
+    // A modal box unless a test gives its own.
+    void setMsgBox(MsgBox msgBox);
+    // Null while the window does not exist.
+    forecastform* forecastWindow() const;
+    promo* newsWindow() const;
 
     std::int16_t PollIndex = 0; // list position the next polling step moves from
     std::string ReplyText;      // the reply of the current exchange so far
@@ -127,6 +146,8 @@ public:
     // "VISIBLE" when the tray shows the window, "VU" from the next tick on,
     // "MASQUE" once closed.
     std::string Tag;
+    // The last fetched page, forecast or news.
+    std::string wwwsource;
     // Set once the load has filled and selected the lists; until then the day
     // graph draws nothing.
     bool FormLoaded = false;
@@ -189,6 +210,9 @@ private:
     void showAndStore(const std::string& reportText);
     void showNoReport();
     void storeReport(const std::string& itemText, const std::string& reportText);
+    void forecastStep();
+    forecastform& loadForecastForm();
+    std::string fetchPage(const std::string& url) const;
 
     StationSettings m_settings;
     std::filesystem::path m_databaseFile;
@@ -203,4 +227,8 @@ private:
     bool m_ticking = false;
     bool m_connecting = false;
     bool m_connectAgain = false;
+    MsgBox m_msgBox;
+    QPointer<forecastform> m_forecastform;
+    QPointer<promo> m_promo;
+    bool m_newsTried = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -12,8 +13,13 @@ struct StationSettings {
     std::string ObservationHost = "tgftp.nws.noaa.gov";
     std::uint16_t ObservationPort = 80;
 
-    // The forecast site and the news page are chosen with the forecast and news
-    // windows; until then there is nothing to fetch from them.
-    std::string ForecastHost;
-    std::string NewsHost;
+    // Forecast pages are /forecast/<code>.html on this site.
+    std::string ForecastHost = "www.wunderground.com";
+    std::uint16_t ForecastPort = 80;
+    // The maker's news page is /Zarvo/promo.html on this site.
+    std::string NewsHost = "www.zarvo.net";
+    std::uint16_t NewsPort = 80;
+    // A page fetch makes the whole window wait: it may not take long.
+    std::chrono::milliseconds PageConnectTimeout{5000};
+    std::chrono::milliseconds PageTimeout{15000};
 };

@@ -9,6 +9,7 @@
 #include "station/station_app.h"
 #include "tests/support/fake_observation_server.h"
 #include "tests/support/memory_list.h"
+#include "tests/support/fake_page_server.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>
@@ -559,6 +560,9 @@ protected:
     void start() {
         StationSettings settings;
         settings.ObservationHost = "127.0.0.1";
+        // Nothing of a run may reach outside this machine.
+        settings.ForecastHost = settings.NewsHost = "127.0.0.1";
+        settings.ForecastPort = settings.NewsPort = test_support::closedPort();
         settings.ObservationPort = server.port();
         station = std::make_unique<StationApp>(settings, database);
         station->frmIcone().setEndProgram([] {});

@@ -11,6 +11,7 @@
 #include "station/wind_dial.h"
 #include "tests/support/fake_observation_server.h"
 #include "tests/support/recording_surface.h"
+#include "tests/support/fake_page_server.h"
 #include "tests/support/test_support.h"
 
 #include <QCoreApplication>
@@ -84,6 +85,9 @@ protected:
     CountingForm1& makeForm(std::optional<std::uint16_t> port = std::nullopt) {
         StationSettings settings;
         settings.ObservationHost = "127.0.0.1";
+        // Nothing of a run may reach outside this machine.
+        settings.ForecastHost = settings.NewsHost = "127.0.0.1";
+        settings.ForecastPort = settings.NewsPort = test_support::closedPort();
         settings.ObservationPort = port.value_or(server.port());
         form = std::make_unique<CountingForm1>(settings, database);
         form->setLocale(QLocale::c());

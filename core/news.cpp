@@ -1,0 +1,3 @@
+#include "core/news.h"
+
+std::string NewsShown;

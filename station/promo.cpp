@@ -1,0 +1,55 @@
+#include "station/promo.h"
+
+#include <QDateTime>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+
+int pixels(double twips) {
+    return static_cast<int>(std::lround(twips / 15.0));
+}
+
+template <typename Control>
+Control* placed(Control* control, int left, int top, int width, int height) {
+    control->setGeometry(pixels(left), pixels(top), pixels(width), pixels(height));
+    return control;
+}
+
+} // namespace
+
+promo::promo(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("News form Zarvo"));
+    resize(pixels(7560), pixels(4050));
+    QFont designFont = font();
+    designFont.setPointSizeF(8);
+    setFont(designFont);
+
+    Frame1 = placed(new QGroupBox(QStringLiteral("News......"), this), 1320, 240, 4935, 3015);
+    Label1 = placed(new QLabel(Frame1), 240, 360, 4455, 2535);
+    // The page as it stands, markup included: never read as rich text.
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setWordWrap(true);
+    Command1 = placed(new QPushButton(QStringLiteral("Close"), this), 3120, 3360, 1335, 375);
+    connect(Command1, &QPushButton::clicked, this, &promo::Command1_Click);
+    Label2 = placed(new QLabel(QStringLiteral("now"), this), 6060, 3768, 1404, 216);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void promo::Form_Load() {
+    Label2->setText(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+}
+
+void promo::Command1_Click() {
+    close();
+}

@@ -1,0 +1,391 @@
+#include "station/forecast_text.h"
+
+#include "core/airports.h"
+#include "core/news.h"
+#include "platform/dao.h"
+#include "platform/list_box.h"
+#include "station/forecast_form.h"
+#include "station/form1.h"
+#include "station/promo.h"
+#include "tests/support/fake_observation_server.h"
+#include "tests/support/fake_page_server.h"
+#include "tests/support/test_support.h"
+
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+namespace {
+
+using test_support::FakePageServer;
+
+// ---- the text functions -------------------------------------------------------
+
+TEST(ConvertFahrenheit, AddsCelsiusBehindEveryTwoCharacterNumber) {
+    const struct {
+        const char* paragraph;
+        const char* converted;
+    } cases[] = {
+        {"High 75F.", "High 75F(24)c."},
+        {"Low 5F.", "Low 5F(-15)c."},
+        {"Up to 105F", "Up to 105F(-15)c"},
+        {"Partly cloudy. High 75F. Low 50F.", "Partly cloudy. High 75F(24)c. Low 50F(10)c."},
+        {"Patchy Fog. High 60F.", "Patchy Fog. High 60F(16)c."},
+        {" Fog. High 60F.", " Fog. High 60F."}, // its first F stands second: nothing more
+        {"Low -5F", "Low -5F(-21)c"},
+        {"Low 32F and 212F", "Low 32F(0)c and 212F(-11)c"},
+        {"No temperature", "No temperature"},
+        {"Fine 1.F", "Fine 1.F"},
+        {"", ""},
+        {"été 75F", "été 75F(24)c"}, // characters, not bytes, count for the position
+        {"éF 75F", "éF 75F"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(convertFahrenheit(c.paragraph), c.converted) << c.paragraph;
+    }
+}
+
+TEST(ForecastWorkingText, RunsFromTheStartMarkerToTheEndTag) {
+    const struct {
+        const char* page;
+        std::optional<std::string> working;
+    } cases[] = {
+        {"a<!--TEXT FORECAST-->x<p><!--ENDTEXT FORECAST-->z",
+         "<!--TEXT FORECAST-->x<p><!--ENDTEXT FORECAST-->"},
+        {"a<!--TEXT FORECAST-->x<p>", std::string()},
+        {"<!--ENDTEXT FORECAST--><!--TEXT FORECAST-->x<p>", std::string()},
+        {"<!--text forecast-->x<p><!--ENDTEXT FORECAST-->", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(forecastWorkingText(c.page), c.working) << c.page;
+    }
+}
+
+std::vector<std::pair<std::string, std::string>> paragraphsOf(const std::string& working) {
+    std::vector<std::pair<std::string, std::string>> shown;
+    for (const auto& p : walkForecast(working).shown) {
+        shown.emplace_back(p.title, p.text);
+    }
+    return shown;
+}
+
+std::string paragraphs(int count) {
+    std::string text = "<!--TEXT FORECAST-->\n";
+    for (int k = 1; k <= count; ++k) {
+        text += "<b>Day " + std::to_string(k) + ":</b>\nText " + std::to_string(k) + "<p>\n";
+    }
+    return text + "<!--ENDTEXT FORECAST-->";
+}
+
+TEST(WalkForecast, TitlesAndParagraphs) {
+    using Shown = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        std::string working;
+        Shown shown;
+    } cases[] = {
+        {paragraphs(3), {{"Day 1", "\nText 1"}, {"Day 2", "\nText 2"}, {"Day 3", "\nText 3"}}},
+        // A line feed alone before a tag goes; a longer text before "<b>" goes
+        // with the "<b>", which then takes no title.
+        {"<!--TEXT FORECAST-->\n<b>Today:</b>Sunny. High 75F.<p>\n<b>Tonight:</b>Clear<p>"
+         "\n\n<b>Sunday:</b>Windy<p><!--ENDTEXT FORECAST-->",
+         {{"Today", "Sunny. High 75F(24)c."}, {"Tonight", "Clear"}, {"Tonight", "Windy"}}},
+        // Paragraphs without a new title carry the last one; text before other tags goes.
+        {"<b>Today:</b>One<p>Two<p>lost<br>Three<p>",
+         {{"Today", "One"}, {"Today", "Two"}, {"Today", "Three"}}},
+        // A "<b>" without a later "/" gives an empty title.
+        {"<b>Today: One<p>", {{"", "Today: One"}}},
+        {"<b>ab</b>x<p>", {{"a", "x"}}},
+        {"<b>a</b>x<p>", {{"", "x"}}},
+        // The end tag ends the walk; no tag, no paragraph.
+        {"<b>A:</b>x<p><!--ENDTEXT FORECAST-->y<p>", {{"A", "x"}}},
+        {"text without tags", {}},
+        {"x<p", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(paragraphsOf(c.working), c.shown) << c.working;
+    }
+}
+
+TEST(WalkForecast, ShowsTheFirstSixOfManyAndStillEndsAtTheEndTag) {
+    const ForecastWalk walk = walkForecast(paragraphs(17) + "<b>After:</b>z<p>");
+    EXPECT_EQ(walk.paragraphs, 17);
+    ASSERT_EQ(walk.shown.size(), 6u);
+    EXPECT_EQ(walk.shown[5].title, "Day 6");
+    EXPECT_EQ(walk.shown[5].text, "\nText 6");
+}
+
+TEST(ForecastUrl, OnlySafeCodesNameAPage) {
+    const struct {
+        const char* code;
+        std::optional<std::string> url;
+    } cases[] = {
+        {"fr/lyon", "http://site.example/forecast/fr/lyon.html"},
+        {"us/new-york_2", "http://site.example/forecast/us/new-york_2.html"},
+        {"../admin", std::nullopt},
+        {"fr/lyon?x=1", std::nullopt},
+        {"fr/lyon#top", std::nullopt},
+        {"fr%2flyon", std::nullopt},
+        {"fr lyon", std::nullopt},
+        {"fr/lyon\r\nHost: x", std::nullopt},
+        {"@evil.example/x", std::nullopt},
+        {"lyon.html", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(forecastUrl("site.example", 80, c.code), c.url) << c.code;
+    }
+    EXPECT_EQ(forecastUrl("127.0.0.1", 8080, "fr/lyon"),
+              "http://127.0.0.1:8080/forecast/fr/lyon.html");
+    EXPECT_EQ(newsUrl("www.zarvo.net", 80), "http://www.zarvo.net/Zarvo/promo.html");
+}
+
+// ---- the windows ----------------------------------------------------------------
+
+const std::string LyonPage = "<html><head><title>Lyon</title></head><body>\n<!--TEXT FORECAST-->\n"
+                             "<b>Today:</b>\nPartly cloudy. High 75F. Low 50F.<p>\n"
+                             "<b>Tonight:</b>\nPatchy Fog. Low 41F. Winds light and variable.<p>\n"
+                             "<b>Sunday:</b>\nMostly sunny. High 68F.<p>\n"
+                             "<b>Sunday Night:</b>\nClear. Low 45F.<p>\n"
+                             "<b>Monday:</b>\nShowers likely. High 59F.<p>\n"
+                             "<b>Monday Night:</b>\nRain. Low 48F.<p>\n"
+                             "<b>Tuesday:</b>\nCloudy.<p>\n"
+                             "<!--ENDTEXT FORECAST-->\n</body></html>";
+
+const std::string ShortPage = "<!--TEXT FORECAST-->\n<b>Today:</b>\nSunny.<p>\n"
+                              "<b>Tonight:</b>\nClear.<p>\n<b>Sunday:</b>\nWindy.<p>\n"
+                              "<!--ENDTEXT FORECAST-->";
+
+class CountingForm1 final : public Form1 {
+public:
+    using Form1::Form1;
+    void ShowDay() override { ++showDays; }
+    int showDays = 0;
+};
+
+std::string text(const QLabel* label) {
+    return label->text().toStdString();
+}
+
+class ForecastTest : public ::testing::Test {
+protected:
+    ForecastTest()
+        : name(::testing::UnitTest::GetInstance()->current_test_info()->name()),
+          database(test_support::freshDatabase(name)),
+          runFolder(std::filesystem::absolute(test_support::freshFolder(name + "_run"))),
+          current(runFolder) {
+        std::filesystem::create_directories(runFolder / "log");
+        NewsShown.clear();
+        observations.setStation("LFLL", "LFLL 161500Z 27012KT 9999 FEW040 08/02 Q1021");
+    }
+
+    CountingForm1& makeForm() {
+        StationSettings settings;
+        settings.ObservationHost = "127.0.0.1";
+        settings.ObservationPort = observations.port();
+        settings.ForecastHost = settings.NewsHost = "127.0.0.1";
+        settings.ForecastPort = settings.NewsPort = pages.port();
+        settings.PageConnectTimeout = std::chrono::milliseconds(300);
+        settings.PageTimeout = std::chrono::milliseconds(500);
+        form = std::make_unique<CountingForm1>(settings, database);
+        form->setMsgBox([this](const QString& prompt, const QString& title) {
+            boxes.push_back(prompt.toStdString() + " | " + title.toStdString());
+            tRunningInBox = form->T->isActive();
+        });
+        FillAirportList(database, *form->List1); // Lyon, preferred, is selected
+        form->T->start();
+        form->showDays = 0;
+        return *form;
+    }
+
+    QPoint centreOf(int position) const {
+        return form->List1->visualItemRect(form->List1->item(position)).center();
+    }
+
+    void rightClick(int position) {
+        QTest::mouseClick(form->List1->viewport(), Qt::RightButton, {}, centreOf(position));
+    }
+
+    std::vector<std::string> log() const {
+        std::ifstream file(runFolder / "log" / "log.txt", std::ios::binary);
+        std::vector<std::string> messages;
+        std::string line;
+        while (std::getline(file, line)) {
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            messages.push_back(line.substr(std::min(line.size(), std::size_t{20})));
+        }
+        return messages;
+    }
+
+    void setCode(const std::string& ida, const dao::Value& code) {
+        auto db = dao::Database::Open(database);
+        auto rs = db.OpenRecordset("aéroports", dao::RecordsetType::Dynaset);
+        rs.FindFirst(textCriteria("IDA", ida));
+        rs.Edit();
+        rs.setField("codeforecast", code);
+        rs.Update();
+    }
+
+    std::string name;
+    std::filesystem::path database;
+    std::filesystem::path runFolder;
+    test_support::CurrentFolder current;
+    test_support::FakeObservationServer observations;
+    FakePageServer pages;
+    std::unique_ptr<CountingForm1> form;
+    std::vector<std::string> boxes;
+    bool tRunningInBox = true;
+};
+
+TEST_F(ForecastTest, RightClickShowsTheSelectedAirportsForecastWithTRunningAfter) {
+    pages.setPage("/forecast/fr/lyon.html", {200, LyonPage});
+    makeForm();
+    ASSERT_EQ(form->List1->Text(), " * Lyon - Saint-Exupéry");
+    rightClick(0); // Bordeaux is under the pointer; Lyon stays selected
+
+    EXPECT_EQ(form->List1->ListIndex(), 1);
+    EXPECT_EQ(form->showDays, 0);
+    ASSERT_EQ(pages.requests().size(), 1u);
+    EXPECT_EQ(pages.requests()[0].rfind("GET /forecast/fr/lyon.html ", 0), 0u);
+    forecastform* window = form->forecastWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Forecast");
+    EXPECT_EQ(text(window->Nomvilleaeroport), "Lyon - Saint-Exupéry");
+    const char* titles[] = {"Today", "Tonight", "Sunday", "Sunday Night", "Monday", "Monday Night"};
+    for (int n = 1; n <= 6; ++n) {
+        EXPECT_EQ(text(window->titre(n)), titles[n - 1]) << n;
+    }
+    EXPECT_EQ(text(window->Label1), "\nPartly cloudy. High 75F(24)c. Low 50F(10)c.");
+    EXPECT_EQ(text(window->Label2), "\nPatchy Fog. Low 41F(5)c. Winds light and variable.");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(form->T->isActive());
+
+    const QPixmap picture = window->grab();
+    EXPECT_TRUE(
+        picture.save(QString::fromStdString(test_support::outputFile("forecast.png").string())));
+    // The text panels are grey behind dark text.
+    const QImage image = picture.toImage();
+    const QPoint panel = window->Label1->geometry().bottomRight() - QPoint(4, 4);
+    EXPECT_EQ(image.pixelColor(panel), QColor(224, 224, 224));
+
+    // A window left open keeps what a shorter forecast does not overwrite.
+    pages.setPage("/forecast/fr/lyon.html", {200, ShortPage});
+    rightClick(1);
+    EXPECT_EQ(form->forecastWindow(), window);
+    EXPECT_EQ(text(window->Label1), "\nSunny.");
+    EXPECT_EQ(text(window->titre3), "Sunday");
+    EXPECT_EQ(text(window->titre4), "Sunday Night");
+    EXPECT_EQ(text(window->Label6), "\nRain. Low 48F(9)c.");
+
+    // "Close" unloads it; the next forecast makes a fresh one.
+    QTest::mouseClick(window->Command1, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(form->forecastWindow(), nullptr);
+    rightClick(1);
+    ASSERT_NE(form->forecastWindow(), nullptr);
+    EXPECT_EQ(text(form->forecastWindow()->Label4), "");
+}
+
+TEST_F(ForecastTest, AnUnusablePageIsSaidAndLoggedAndTRunsAgain) {
+    pages.setPage("/forecast/fr/nice.html", {200, "<html>no forecast here</html>"});
+    pages.setPage("/forecast/fr/paris.html", FakePageServer::Page::Silent());
+    makeForm();
+    for (const int position : {1, 2, 3}) { // Lyon (404), Nice (no marker), Paris (silent)
+        form->List1->setListIndex(position);
+        rightClick(position);
+    }
+    EXPECT_EQ(pages.requests().size(), 3u);
+    const std::string box = "Unable to retrieve forecast!!! | Brize";
+    EXPECT_EQ(boxes, (std::vector<std::string>{box, box, box}));
+    EXPECT_FALSE(tRunningInBox);
+    EXPECT_TRUE(form->T->isActive());
+    const auto messages = log();
+    for (const char* code : {"fr/lyon", "fr/nice", "fr/paris"}) {
+        EXPECT_NE(std::find(messages.begin(), messages.end(),
+                            std::string("Unable to retrieve forecast!!!") + code),
+                  messages.end())
+            << code;
+    }
+    // Loaded for the airport's name, never shown.
+    ASSERT_NE(form->forecastWindow(), nullptr);
+    EXPECT_FALSE(form->forecastWindow()->isVisible());
+    EXPECT_EQ(text(form->forecastWindow()->Nomvilleaeroport), "Paris - Charles de Gaulle");
+}
+
+TEST_F(ForecastTest, NoOrAnUnsafeCodeFetchesNothing) {
+    setCode("LFMN", dao::Value("../../admin?delete=1"));
+    setCode("LFPG", dao::Value(""));
+    makeForm();
+    form->T->stop();                       // as the airport editor leaves it
+    for (const int position : {0, 2, 3}) { // Bordeaux (Null), Nice (unsafe), Paris (empty)
+        form->List1->setListIndex(position);
+        rightClick(position);
+    }
+    EXPECT_TRUE(pages.requests().empty());
+    EXPECT_EQ(boxes, (std::vector<std::string>{"No forecast code for city | Brize",
+                                               "Unable to retrieve forecast!!! | Brize",
+                                               "No forecast code for city | Brize"}));
+    EXPECT_FALSE(tRunningInBox);
+    EXPECT_TRUE(form->T->isActive());
+    const auto messages = log();
+    EXPECT_NE(std::find(messages.begin(), messages.end(),
+                        "Unable to retrieve forecast!!!../../admin?delete=1"),
+              messages.end());
+    EXPECT_EQ(text(form->forecastWindow()->Nomvilleaeroport), "Paris - Charles de Gaulle");
+}
+
+TEST_F(ForecastTest, OtherButtonsRedrawTheDayGraph) {
+    makeForm();
+    QTest::mouseClick(form->List1->viewport(), Qt::MiddleButton, {}, centreOf(1));
+    EXPECT_EQ(form->showDays, 1);
+    EXPECT_TRUE(pages.requests().empty());
+}
+
+TEST_F(ForecastTest, TheFirstFetchStartShowsTheNewsOnce) {
+    const std::string news = "<html><b>Zarvo 2.0</b> is out!</html>";
+    pages.setPage("/Zarvo/promo.html", {200, news});
+    makeForm();
+    form->Connect();
+    promo* window = form->newsWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "News form Zarvo");
+    EXPECT_EQ(text(window->Label1), news); // markup and all, as plain text
+    EXPECT_EQ(window->Label1->textFormat(), Qt::PlainText);
+    EXPECT_NE(text(window->Label2), "now");
+    EXPECT_EQ(NewsShown, "vu");
+
+    QTest::mouseClick(window->Command1, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(form->newsWindow(), nullptr);
+    form->Connect();
+    form->Connect();
+    EXPECT_EQ(form->newsWindow(), nullptr);
+    EXPECT_EQ(pages.requests().size(), 1u);
+}
+
+TEST_F(ForecastTest, AFailedNewsFetchShowsNothingAndIsNotTriedAgain) {
+    makeForm(); // no news page: a 404
+    form->Connect();
+    form->Connect();
+    EXPECT_EQ(form->newsWindow(), nullptr);
+    EXPECT_EQ(NewsShown, "");
+    EXPECT_EQ(pages.requests().size(), 1u);
+    // The fetch start itself went on.
+    EXPECT_TRUE(test_support::waitUntil([&] { return !observations.requests().empty(); }));
+}
+
+} // namespace
