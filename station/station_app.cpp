@@ -2,6 +2,7 @@
 
 #include "station/airport_windows.h"
 #include "station/form1.h"
+#include "station/form_metaf.h"
 #include "station/frm_icone.h"
 #include "station/program_icon.h"
 
@@ -27,8 +28,8 @@ StationApp::StationApp(StationSettings settings, std::filesystem::path databaseF
             .setTEnabled = [this](bool enabled) { setTEnabled(enabled); },
             .Connect = [this] { Connect(); },
         },
-        // The monthly chart and the report entry window are not part of the
-        // program yet: their items do nothing.
+        // The monthly chart is not part of the program yet: its item does
+        // nothing. The report entry window's item stays disabled.
         MenuWindowHooks{
             .StatistiqueMensuelle = {},
             .AeroportsConfig =
@@ -38,7 +39,10 @@ StationApp::StationApp(StationSettings settings, std::filesystem::path databaseF
                         airports->showEditor(*m_form1);
                     }
                 },
-            .FormMetaf = {},
+            .FormMetaf =
+                [this, metaf = std::make_shared<QPointer<FormMetaf>>()] {
+                    showFormMetaf(*metaf, m_databaseFile, m_frmIcone.get());
+                },
         });
 }
 
