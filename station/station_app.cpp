@@ -3,6 +3,7 @@
 #include "station/form1.h"
 #include "station/frm_icone.h"
 #include "station/program_icon.h"
+#include "statistics/statistique_mensuelle.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -25,9 +26,13 @@ StationApp::StationApp(StationSettings settings, std::filesystem::path databaseF
             .setTEnabled = [this](bool enabled) { setTEnabled(enabled); },
             .Connect = [this] { Connect(); },
         },
-        // The monthly chart, the airport editor and the report entry window are
-        // not part of the program yet: their items do nothing.
-        MenuWindowHooks{});
+        // The airport editor and the report entry window are not part of the
+        // program yet: their items do nothing.
+        MenuWindowHooks{
+            .StatistiqueMensuelle = statistiqueMensuelleHook(m_databaseFile),
+            .AeroportsConfig = {},
+            .FormMetaf = {},
+        });
 }
 
 StationApp::~StationApp() {
