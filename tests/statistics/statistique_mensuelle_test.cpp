@@ -131,6 +131,7 @@ TEST_F(StatistiqueMensuelleTest, TheLoadFillsTheListsAndDrawsNoChart) {
     const QImage& image = w.Picture1->image();
     EXPECT_EQ(pixelAt(image, 300, 5200), (Rgb{253, 255, 255}));
     EXPECT_EQ(pixelAt(image, 300, 30), (Rgb{193, 255, 255}));
+    EXPECT_NE(pixelAt(image, 255, 2000), (Rgb{224, 224, 224})) << "no grid either";
 }
 
 TEST_F(StatistiqueMensuelleTest, AYearOutsideTheListLeavesItWithoutSelection) {
