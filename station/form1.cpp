@@ -13,6 +13,7 @@
 #include "station/day_data.h"
 #include "station/frm_icone.h"
 #include "station/graph_lines.h"
+#include "station/hover.h"
 #include "station/sky_pictures.h"
 #include "station/station_logic.h"
 #include "station/system_time.h"
@@ -144,6 +145,31 @@ protected:
     }
 };
 
+// A pointer event as the window's handlers take it: the buttons held (1 left,
+// 2 right, 4 middle), the keys held (1 shift, 2 control, 4 alt), the position
+// in twips.
+struct PointerMove {
+    std::int16_t Button = 0;
+    std::int16_t Shift = 0;
+    float X = 0;
+    float Y = 0;
+};
+
+PointerMove pointerMove(const QMouseEvent& event) {
+    PointerMove move;
+    const Qt::MouseButtons buttons = event.buttons();
+    move.Button = static_cast<std::int16_t>((buttons & Qt::LeftButton ? 1 : 0) |
+                                            (buttons & Qt::RightButton ? 2 : 0) |
+                                            (buttons & Qt::MiddleButton ? 4 : 0));
+    const Qt::KeyboardModifiers keys = event.modifiers();
+    move.Shift = static_cast<std::int16_t>((keys & Qt::ShiftModifier ? 1 : 0) |
+                                           (keys & Qt::ControlModifier ? 2 : 0) |
+                                           (keys & Qt::AltModifier ? 4 : 0));
+    move.X = static_cast<float>(event.position().x() * TwipsPerPixel);
+    move.Y = static_cast<float>(event.position().y() * TwipsPerPixel);
+    return move;
+}
+
 // A Tag holds a position as decimal text.
 int positionIn(const std::string& tag) {
     const auto position = toInt16(tag);
@@ -199,6 +225,10 @@ Form1::Form1(StationSettings settings, std::filesystem::path databaseFile, QWidg
         QString::fromUtf8("Click pour voir le graphique - Double Click pour faire un relevé."));
     List1->setClickHandler([this] { List1_Click(); });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
+    // Plain moves, without a button held, for the hover panel.
+    setMouseTracking(true);
+    List1->viewport()->setMouseTracking(true);
+    List1->viewport()->installEventFilter(this);
 
     createDayGraph();
 
@@ -218,6 +248,7 @@ Form1::Form1(StationSettings settings, std::filesystem::path databaseFile, QWidg
 Form1::~Form1() {
     // The children outlive this object's own members: none may call back into it.
     List1->setClickHandler({});
+    List1->viewport()->removeEventFilter(this);
     ChoixDate->setClickHandler({});
     T->stop();
     TimerWinsock->stop();
@@ -234,6 +265,8 @@ void Form1::createDayGraph() {
                          static_cast<int>(design.ClientHeight));
     // Clicks and moves over the drawing are the window's own.
     FormSurface->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A move given to the drawing itself goes on to the window.
+    FormSurface->setMouseTracking(true);
 
     MaxFKNT = design.MaxFKNT;
     for (std::size_t k = 0; k < FKNT.size(); ++k) {
@@ -278,6 +311,12 @@ void Form1::createDayGraph() {
     setBackColour(Shape2, design.Shape2.FillColor);
     TXTtitre = designLabel(LeBulletin, design.TXTtitre, windowFont);
     TXTbulletin = designLabel(LeBulletin, design.TXTbulletin, windowFont);
+    // Our fonts run wider than the design's: a condensed face keeps the seven
+    // lines of a hovered report inside the panel, which never grows.
+    QFont body = TXTbulletin->font();
+    body.setFamilies({QStringLiteral("DejaVu Sans Condensed"), body.family()});
+    body.setPointSizeF(7.0);
+    TXTbulletin->setFont(body);
 
     ChoixDate = placed(new ComboBox(this), design.ChoixDate);
     // The style's wide inner margins would cut the date at the design width.
@@ -401,6 +440,28 @@ void Form1::mousePressEvent(QMouseEvent* event) {
         return;
     }
     QWidget::mousePressEvent(event);
+}
+
+void Form1::mouseMoveEvent(QMouseEvent* event) {
+    // A move over one of the controls belongs to that control, even when the
+    // control lets it through to the window.
+    if (childAt(event->position().toPoint()) != nullptr) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    event->accept();
+    const PointerMove move = pointerMove(*event);
+    Steps steps;
+    steps.run([&] { Form_MouseMove(move.Button, move.Shift, move.X, move.Y); });
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == List1->viewport() && event->type() == QEvent::MouseMove) {
+        const PointerMove move = pointerMove(static_cast<const QMouseEvent&>(*event));
+        Steps steps;
+        steps.run([&] { List1_MouseMove(move.Button, move.Shift, move.X, move.Y); });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form1::setTrayCaption(std::function<void(const QString&)> caption) {
@@ -569,6 +630,29 @@ void Form1::List1_Click() {
 
 void Form1::List1_DblClick() {
     Connect();
+}
+
+void Form1::Form_MouseMove(std::int16_t, std::int16_t, float X, float) {
+    // The pitch is read from the slot label at every move, never stored.
+    const std::int16_t slot = hoverSlotAt(X, MaxFKNT.X1, FKNT[0].Width);
+    if (slot == HoverSlot) {
+        return;
+    }
+    HoverSlot = slot;
+    if (slot < 0 || slot >= SlotCount || FKNT[static_cast<std::size_t>(slot)].Tag.empty()) {
+        LeBulletin->hide();
+        return;
+    }
+    const MetafRecord report = DecodeMetaf(FKNT[static_cast<std::size_t>(slot)].Tag);
+    const std::string title = hoverTitle(report);
+    const std::string body = hoverText(report);
+    TXTtitre->setText(qText(title));
+    TXTbulletin->setText(captionText(body));
+    LeBulletin->show();
+}
+
+void Form1::List1_MouseMove(std::int16_t, std::int16_t, float, float) {
+    Form_MouseMove(0, 0, 0, 0);
 }
 
 void Form1::ShowDay() {

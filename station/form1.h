@@ -92,6 +92,14 @@ public:
     void List1_Click();
     void List1_DblClick();
 
+    // The pointer moved over the window's own surface (X in twips of the client
+    // area; Y is not read): the panel shows the report of the half-hour column
+    // under it, or hides over an empty column and outside the graph. Nothing
+    // changes while the pointer stays in one column.
+    void Form_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y);
+    // A move over the airport list hides the panel.
+    void List1_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y);
+
     // The day graph of the selected airport and date. A failing step (the
     // database, the date chooser's text) ends the redraw there and reaches the
     // caller; the window's handlers log it and leave the graph cleared.
@@ -111,6 +119,8 @@ public:
     MetafRecord LastReport;     // decoded from the last processed reply
     std::int16_t TickCount = 0; // ticks since the last polling step
     std::int16_t HourTicks = 0; // ticks since the last date-list refresh
+    // The column found at the last move that changed it, inside the slots or not.
+    std::int16_t HoverSlot = 0;
     // Opened, used and closed within one call by whoever needs the database.
     dao::Database FormDatabase;
     dao::Recordset FormRecordset;
@@ -164,6 +174,8 @@ protected:
     // Closing only hides the window.
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createDayGraph();

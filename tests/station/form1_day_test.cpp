@@ -9,6 +9,7 @@
 #include "platform/tcp_client.h"
 #include "station/day_data.h"
 #include "station/day_graph.h"
+#include "station/hover.h"
 #include "station/sky_pictures.h"
 #include "tests/support/recording_surface.h"
 #include "tests/support/test_support.h"
@@ -17,10 +18,12 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -651,6 +654,148 @@ TEST_F(Form1DayTest, TheWindowWithADrawnDay) {
     EXPECT_EQ(pixelAt(shot, x, 1862), (Rgb{255, 192, 255})) << "the 20 °C point";
     EXPECT_EQ(pixelAt(shot, 2341, 2600), (Rgb{255, 0, 0})) << "the axis";
     EXPECT_EQ(pixelAt(shot, 4400, 1960), (Rgb{255, 255, 192})) << "the panel's body";
+}
+
+// --- the hover panel ---
+
+// Reports in slots 0, 1 and 47 of 2 December 2003.
+const std::string FirstReport = "LFLL 020000Z 22013G25KT 9999 -RA FEW040 M03/M05 Q1016";
+const std::string SecondReport = "LFLL 020030Z VRB05KT 9999 SKC 12/05 Q1013";
+const std::string LastReport = "LFLL 022330Z 31008KT 4000 BR NSC 02/01 Q1021";
+
+class Form1HoverTest : public Form1DayTest {
+protected:
+    WatchedForm1& hoverForm() {
+        const std::pair<const char*, const std::string*> rows[] = {
+            {"00:00", &FirstReport}, {"00:30", &SecondReport}, {"23:30", &LastReport}};
+        for (const auto& row : rows) {
+            store("LFLL", "02/12/2003", row.first,
+                  [&](dao::Recordset& rs) { rs.setField("METAF", *row.second); });
+        }
+        auto& f = loadedForm();
+        EXPECT_EQ(f.FKNT[1].Tag, SecondReport);
+        return f;
+    }
+
+    static std::string bodyOf(const std::string& report) {
+        return lines(hoverText(DecodeMetaf(report)));
+    }
+
+    static bool panelShown(const Form1& f) { return !f.LeBulletin->isHidden(); }
+};
+
+TEST_F(Form1HoverTest, TheColumnUnderThePointerShowsItsReportOrHidesThePanel) {
+    auto& f = hoverForm();
+    const std::string lastObservation = shown(f.TXTbulletin);
+    ASSERT_FALSE(lastObservation.empty());
+    EXPECT_EQ(f.HoverSlot, 0);
+    EXPECT_TRUE(panelShown(f));
+    EXPECT_EQ(bodyOf(FirstReport).rfind("Wind from SW 13 Knots gusting to  25 Knts\n", 0), 0u);
+
+    const struct {
+        float x;
+        float y; // never read
+        std::int16_t slot;
+        bool shown;
+        std::string title;
+        std::string body;
+    } moves[] = {
+        // The first move in slot 0's column finds no change of column.
+        {2400, 2000, 0, true, "Last Observation", lastObservation},
+        {2521, 100, 1, true, "Weather at:00:30", bodyOf(SecondReport)},
+        {2520, 4400, 0, true, "Weather at:00:00", bodyOf(FirstReport)},
+        {2340, 2000, -1, false, "Weather at:00:00", bodyOf(FirstReport)},
+        {2341, 2000, 0, true, "Weather at:00:00", bodyOf(FirstReport)},
+        {10980, 2000, 47, true, "Weather at:23:30", bodyOf(LastReport)},
+        {10981, 2000, 48, false, "Weather at:23:30", bodyOf(LastReport)},
+        {4000, 2000, 9, false, "Weather at:23:30", bodyOf(LastReport)}, // an empty slot
+        {4100, 3000, 9, false, "Weather at:23:30", bodyOf(LastReport)},
+        {2341, 2000, 0, true, "Weather at:00:00", bodyOf(FirstReport)},
+    };
+    for (const auto& move : moves) {
+        f.Form_MouseMove(0, 0, move.x, move.y);
+        EXPECT_EQ(f.HoverSlot, move.slot) << move.x;
+        EXPECT_EQ(panelShown(f), move.shown) << move.x;
+        EXPECT_EQ(shown(f.TXTtitre), move.title) << move.x;
+        EXPECT_EQ(shown(f.TXTbulletin), move.body) << move.x;
+    }
+    EXPECT_EQ(f.LeBulletin->geometry(), QRect(288, 8, 209, 129)) << "the panel never moves";
+}
+
+TEST_F(Form1HoverTest, WithinOneColumnNothingChangesEvenAfterARedraw) {
+    auto& f = hoverForm();
+    const std::string lastObservation = shown(f.TXTbulletin);
+    f.Form_MouseMove(0, 0, 2600, 0);
+    ASSERT_EQ(shown(f.TXTtitre), "Weather at:00:30");
+
+    // The redraw writes the day's last observation into the panel's body.
+    f.ChoixDate_Click();
+    f.Form_MouseMove(0, 0, 2700, 0);
+    EXPECT_TRUE(panelShown(f));
+    EXPECT_EQ(shown(f.TXTtitre), "Weather at:00:30");
+    EXPECT_EQ(shown(f.TXTbulletin), lastObservation);
+
+    // Hidden by hand, it stays hidden while the pointer keeps to the column.
+    f.LeBulletin->hide();
+    f.Form_MouseMove(0, 0, 2521, 0);
+    EXPECT_FALSE(panelShown(f));
+
+    // The airport list hides it, whatever its own position.
+    f.Form_MouseMove(0, 0, 2341, 0);
+    ASSERT_TRUE(panelShown(f));
+    f.List1_MouseMove(1, 2, 9000, 300);
+    EXPECT_FALSE(panelShown(f));
+    EXPECT_EQ(f.HoverSlot, -14);
+    f.Form_MouseMove(0, 0, 2600, 0);
+    EXPECT_TRUE(panelShown(f));
+    EXPECT_EQ(shown(f.TXTbulletin), bodyOf(SecondReport));
+}
+
+TEST_F(Form1HoverTest, PointerMovesOverTheWindowReachTheHandlerAndOverItsControlsDoNot) {
+    auto& f = hoverForm();
+    Form1& window = f;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWindow* handle = window.windowHandle();
+    const QPoint body(310, 110); // in the panel's body, off the grid lines
+
+    // A plain move, no button held, over the graph: slot 47's column (10801 to 10980).
+    QTest::mouseMove(handle, QPoint(725, 150));
+    EXPECT_EQ(f.HoverSlot, 47);
+    EXPECT_EQ(shown(f.TXTtitre), "Weather at:23:30");
+
+    // A move given to the drawing reaches the window in the window's coordinates.
+    const QPointF onDrawing(160, 290); // slot 0, below the hour captions
+    QMouseEvent move(QEvent::MouseMove, onDrawing, f.FormSurface->mapToGlobal(onDrawing),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(f.FormSurface, &move);
+    EXPECT_EQ(f.HoverSlot, 0);
+    EXPECT_EQ(shown(f.TXTtitre), "Weather at:00:00");
+    QApplication::processEvents();
+    const QImage hovered = window.grab().toImage();
+    EXPECT_TRUE(
+        hovered.save(QString::fromStdString(test_support::outputFile("form1_hover.png").string())));
+    EXPECT_EQ(pixelAt(hovered, body.x() * 15, body.y() * 15), (Rgb{255, 255, 192}));
+
+    // Over a control the move is that control's: the hour caption "00" lies in
+    // slot 1's column, the panel's body in slot 12's.
+    QTest::mouseMove(handle, f.Label8[0]->mapTo(&window, QPoint(15, 5)));
+    QTest::mouseMove(handle, f.TXTbulletin->mapTo(&window, QPoint(5, 5)));
+    EXPECT_EQ(f.HoverSlot, 0);
+    EXPECT_TRUE(panelShown(f));
+
+    // Over the airport list it hides the panel.
+    QTest::mouseMove(handle, f.List1->viewport()->mapTo(&window, QPoint(20, 10)));
+    EXPECT_EQ(f.HoverSlot, -14);
+    EXPECT_FALSE(panelShown(f));
+    QApplication::processEvents();
+    const QImage hidden = window.grab().toImage();
+    EXPECT_EQ(pixelAt(hidden, body.x() * 15, body.y() * 15), f.FormSurface->BackColor());
+
+    // An empty column keeps it hidden.
+    QTest::mouseMove(handle, QPoint(300, 200));
+    EXPECT_EQ(f.HoverSlot, 11);
+    EXPECT_FALSE(panelShown(f));
 }
 
 } // namespace
