@@ -79,8 +79,7 @@ struct MonthRow {
 };
 
 struct MonthDrawing {
-    // The text written into each day label's Tag and tool tip; no value: the
-    // label keeps what it held.
+    // The text of each day that has a row; no value: the query gave no row for it.
     std::array<std::optional<std::string>, MonthDays> DaySummary;
 };
 

@@ -369,11 +369,12 @@ void StatistiqueMensuelle::DrawMonthChart() {
                                CheckCourbe[3]->isChecked()};
     const MonthDrawing drawing = drawMonth(*Picture1, rows, m_layout, toggles);
     for (int d = 1; d <= MonthDays; ++d) {
-        const auto& summary = drawing.DaySummary[static_cast<std::size_t>(d - 1)];
-        if (summary) {
-            JourTag[static_cast<std::size_t>(d)] = *summary;
-            Jour[static_cast<std::size_t>(d)]->setToolTip(captionText(*summary));
-        }
+        // A day without a row gets an empty text, so its panel never shows
+        // another month's or another airport's day.
+        const std::string summary =
+            drawing.DaySummary[static_cast<std::size_t>(d - 1)].value_or("");
+        JourTag[static_cast<std::size_t>(d)] = summary;
+        Jour[static_cast<std::size_t>(d)]->setToolTip(captionText(summary));
     }
 }
 

@@ -113,7 +113,7 @@ TEST_F(MonthChartTest, AMonthWithoutRowsIsTheClearAndTheGrid) {
     }
     EXPECT_DOUBLE_EQ(operations.back().x1, 7455) << "day 31's right end";
     for (const auto& summary : drawing.DaySummary) {
-        EXPECT_FALSE(summary.has_value()) << "every label keeps its text";
+        EXPECT_FALSE(summary.has_value()) << "no day has a row";
     }
 }
 

@@ -170,10 +170,6 @@ TEST_F(StatistiqueMensuelleTest, ClickingAMonthDrawsItAndFillsTheDayTexts) {
     EXPECT_NE(w.JourTag[3].find("T° moy   °C\r\n"), std::string::npos);
     EXPECT_TRUE(w.Jour[2]->toolTip().startsWith(QString::fromUtf8("Secteur South West °\nMoyen")));
 
-    // A month without rows keeps every day's text.
-    w.Mois->setListIndex(5);
-    EXPECT_NE(w.JourTag[2], "");
-
     // Pointing at a day shows its text; the chart keeps it shown, the window's
     // background hides it.
     moveOver(w.Jour[5]);
@@ -188,6 +184,15 @@ TEST_F(StatistiqueMensuelleTest, ClickingAMonthDrawsItAndFillsTheDayTexts) {
     EXPECT_FALSE(w.Bulletin->isHidden()) << "the label's own move";
     moveOver(w.centralWidget(), {5, 380});
     EXPECT_TRUE(w.Bulletin->isHidden());
+
+    // Another month empties the texts of the days it has no row for.
+    w.Mois->setListIndex(5);
+    for (int d = 1; d <= 31; ++d) {
+        EXPECT_EQ(w.JourTag[static_cast<std::size_t>(d)], "") << d;
+        EXPECT_EQ(w.Jour[static_cast<std::size_t>(d)]->toolTip(), "") << d;
+    }
+    moveOver(w.Jour[2]);
+    EXPECT_EQ(w.Bulletin->text(), "");
 }
 
 TEST_F(StatistiqueMensuelleTest, ADayPanelBeforeAnyChartIsEmpty) {
@@ -243,10 +248,11 @@ TEST_F(StatistiqueMensuelleTest, OpeningWhileOpenKeepsTheWindowAsItIs) {
     storeMarch2004();
     auto& w = open();
     chooseMarch(w);
-    w.Mois->setListIndex(6); // July: no rows, day 2 keeps March's text
+    w.CheckCourbe[1]->setChecked(false);
     opener->open();
     EXPECT_EQ(opener->window(), &w);
-    EXPECT_EQ(w.Mois->ListIndex(), 6);
+    EXPECT_EQ(w.Mois->ListIndex(), 2);
+    EXPECT_FALSE(w.CheckCourbe[1]->isChecked());
     EXPECT_NE(w.JourTag[2], "");
 
     // Closing by the close box unloads it too.
