@@ -1,5 +1,6 @@
 #include "station/station_app.h"
 
+#include "station/airport_windows.h"
 #include "station/form1.h"
 #include "station/frm_icone.h"
 #include "station/program_icon.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QTimer>
 
+#include <memory>
 #include <utility>
 
 StationApp::StationApp(StationSettings settings, std::filesystem::path databaseFile)
@@ -26,11 +28,17 @@ StationApp::StationApp(StationSettings settings, std::filesystem::path databaseF
             .setTEnabled = [this](bool enabled) { setTEnabled(enabled); },
             .Connect = [this] { Connect(); },
         },
-        // The airport editor and the report entry window are not part of the
-        // program yet: their items do nothing.
+        // The report entry window is not part of the program yet: its item does
+        // nothing.
         MenuWindowHooks{
             .StatistiqueMensuelle = statistiqueMensuelleHook(m_databaseFile),
-            .AeroportsConfig = {},
+            .AeroportsConfig =
+                [this, airports = std::make_shared<AirportWindows>(
+                           m_databaseFile, [this](bool enabled) { setTEnabled(enabled); })] {
+                    if (m_form1) {
+                        airports->showEditor(*m_form1);
+                    }
+                },
             .FormMetaf = {},
         });
 }

@@ -1,0 +1,24 @@
+#include "station/design_layout.h"
+
+#include <QFont>
+#include <QWidget>
+
+#include <cmath>
+
+int designPixels(double twips) {
+    return static_cast<int>(std::lround(twips / 15));
+}
+
+void designPlace(QWidget* control, int left, int top, int width, int height) {
+    control->setGeometry(designPixels(left), designPixels(top), designPixels(width),
+                         designPixels(height));
+}
+
+QFont tahomaBold(const QFont& windowFont) {
+    QFont font = windowFont;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("Liberation Sans")});
+    font.setPointSizeF(7.5);
+    font.setBold(true);
+    return font;
+}

@@ -1,0 +1,632 @@
+#include "core/airports.h"
+#include "platform/dao.h"
+#include "platform/list_box.h"
+#include "platform/multi_list_box.h"
+#include "station/aeroports_config.h"
+#include "station/ajoutareoports.h"
+#include "station/form1.h"
+#include "station/frm_icone.h"
+#include "station/station_app.h"
+#include "tests/support/fake_observation_server.h"
+#include "tests/support/memory_list.h"
+#include "tests/support/test_support.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const std::string PreferredMissing = "You must have a prefered airpor selected.";
+const std::string NoneSelected = "You must select at least one airport....";
+
+std::string currentTestName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name) {
+        if (c == '/') {
+            c = '_';
+        }
+    }
+    return name;
+}
+
+void execute(const std::filesystem::path& database, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.string().c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    const int result = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+    const std::string failure = message != nullptr ? message : "";
+    sqlite3_free(message);
+    sqlite3_close(db);
+    ASSERT_EQ(result, SQLITE_OK) << failure;
+}
+
+struct AirportRow {
+    std::string aeroport;
+    std::string ville;
+    std::string timezone;
+    bool active = false;
+    bool preferred = false;
+    bool forecastNull = false;
+};
+
+// Every airport of the table by its code.
+std::map<std::string, AirportRow> airports(const std::filesystem::path& database) {
+    std::map<std::string, AirportRow> rows;
+    auto db = dao::Database::Open(database);
+    auto set = db.OpenRecordset("select * from aéroports", dao::RecordsetType::Snapshot);
+    for (; !set.isEOF(); set.MoveNext()) {
+        rows[set.field("IDA").text()] = {set.field("aéroport").text(),
+                                         set.field("ville").text(),
+                                         set.field("timezone").text(),
+                                         set.field("activé").boolean().value_or(false),
+                                         set.field("préféré").boolean().value_or(false),
+                                         set.field("codeforecast").isNull()};
+    }
+    return rows;
+}
+
+std::vector<std::string> codesWhere(const std::filesystem::path& database, bool AirportRow::*flag) {
+    std::vector<std::string> codes;
+    for (const auto& [code, row] : airports(database)) {
+        if (row.*flag) {
+            codes.push_back(code);
+        }
+    }
+    return codes;
+}
+
+// The messages of log/log.txt under a folder, without their date and time.
+std::vector<std::string> logMessages(const std::filesystem::path& folder) {
+    std::ifstream file(folder / "log" / "log.txt", std::ios::binary);
+    std::vector<std::string> messages;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        std::string message = line.size() > 11 ? line.substr(11) : "";
+        if (message.size() > 9 && message[2] == ':' && message[5] == ':' && message[8] == ' ') {
+            message.erase(0, 9);
+        }
+        messages.push_back(message);
+    }
+    return messages;
+}
+
+std::vector<std::string> items(const ListControl& list) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < list.ListCount(); ++i) {
+        texts.push_back(list.List(i));
+    }
+    return texts;
+}
+
+void saveWindow(QWidget& window, const char* name) {
+    EXPECT_TRUE(
+        window.grab().save(QString::fromStdString(test_support::outputFile(name).string())));
+}
+
+using Messages = std::vector<std::pair<std::string, std::string>>; // prompt, title
+
+// A fresh database with the starter airports (active Bordeaux, Lyon preferred,
+// Nice and Paris-Charles de Gaulle), a run folder with log/ as the current folder,
+// and a main list without a window.
+class AirportWindowsTest : public ::testing::Test {
+protected:
+    AirportWindowsTest()
+        : database(test_support::freshDatabase(currentTestName())),
+          runFolder(
+              std::filesystem::absolute(test_support::freshFolder(currentTestName() + "_run"))),
+          current(runFolder) {
+        std::filesystem::create_directories(runFolder / "log");
+    }
+
+    MsgBox recorder() {
+        return [this](const QString& prompt, const QString& title) {
+            messages.emplace_back(prompt.toStdString(), title.toStdString());
+        };
+    }
+
+    std::vector<std::string> log() const { return logMessages(runFolder); }
+
+    std::filesystem::path database;
+    std::filesystem::path runFolder;
+    test_support::CurrentFolder current;
+    test_support::MemoryList mainList;
+    Messages messages;
+};
+
+class EditorTest : public AirportWindowsTest {
+protected:
+    AeroportsConfig& load() {
+        editor = std::make_unique<AeroportsConfig>(database, mainList);
+        editor->setMsgBox(recorder());
+        editor->setTEnabled([this](bool enabled) { tCalls.push_back(enabled); });
+        editor->setShowAddForm([this] { ++addFormShown; });
+        editor->Form_Load();
+        editor->show();
+        QApplication::processEvents();
+        return *editor;
+    }
+
+    int position(const std::string& text) const {
+        for (int i = 0; i < editor->List1->ListCount(); ++i) {
+            if (editor->List1->List(i) == text) {
+                return i;
+            }
+        }
+        ADD_FAILURE() << "no item " << text;
+        return 0;
+    }
+
+    QPoint centreOf(const std::string& text) {
+        QListWidgetItem* item = editor->List1->item(position(text));
+        editor->List1->scrollToItem(item);
+        return editor->List1->visualItemRect(item).center();
+    }
+
+    void userClicks(const std::string& text) {
+        QTest::mouseClick(editor->List1->viewport(), Qt::LeftButton, {}, centreOf(text));
+    }
+    void userDoubleClicks(const std::string& text) {
+        const QPoint at = centreOf(text);
+        QTest::mouseClick(editor->List1->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(editor->List1->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    std::string nbs() const { return editor->NBS->text().toStdString(); }
+    std::string pref() const { return editor->PREF->text().toStdString(); }
+
+    std::unique_ptr<AeroportsConfig> editor;
+    std::vector<bool> tCalls;
+    int addFormShown = 0;
+};
+
+TEST_F(EditorTest, LoadListsEveryAirportInCityOrderWithTheActiveOnesSelected) {
+    load();
+    saveWindow(*editor, "airport_editor.png");
+    EXPECT_EQ(editor->windowTitle(), "Cancel");
+
+    const auto rows = airports(database);
+    ASSERT_EQ(editor->List1->ListCount(), 11);
+    EXPECT_EQ(editor->List1->List(0), "Bordeaux - Mérignac");
+    EXPECT_EQ(editor->List1->List(10), "Toulon - Hyères Le Palyvestre");
+    int selected = 0;
+    for (int i = 0; i < editor->List1->ListCount(); ++i) {
+        const auto* row = [&]() -> const AirportRow* {
+            for (const auto& [code, airport] : rows) {
+                if (AirportIndex(database, code) == editor->List1->ItemData(i)) {
+                    return &airport;
+                }
+            }
+            return nullptr;
+        }();
+        ASSERT_NE(row, nullptr) << "item data is the idx";
+        EXPECT_EQ(editor->List1->List(i), row->ville + " - " + row->aeroport);
+        EXPECT_EQ(editor->List1->Selected(i), row->active) << editor->List1->List(i);
+        selected += editor->List1->Selected(i) ? 1 : 0;
+    }
+    EXPECT_EQ(selected, 4);
+    EXPECT_EQ(pref(), "Lyon - Saint-Exupéry");
+    EXPECT_EQ(editor->PREFTag, std::to_string(AirportIndex(database, "LFLL")));
+    EXPECT_EQ(nbs(), "4 Selected Airports");
+    EXPECT_TRUE(editor->Command1->isEnabled());
+    EXPECT_TRUE(messages.empty());
+}
+
+struct LoadCase {
+    const char* name;
+    const char* sql;
+    Messages messages;
+    const char* nbs;
+    bool validate;
+    const char* pref;
+};
+
+class EditorLoadTest : public EditorTest, public ::testing::WithParamInterface<LoadCase> {};
+
+// The check runs at every selection of the load, with the items listed so far
+// and the preferred airport found so far.
+TEST_P(EditorLoadTest, ChecksTheChoiceAsTheRowsCome) {
+    execute(database, GetParam().sql);
+    load();
+    EXPECT_EQ(messages, GetParam().messages);
+    EXPECT_EQ(nbs(), GetParam().nbs);
+    EXPECT_EQ(editor->Command1->isEnabled(), GetParam().validate);
+    EXPECT_EQ(pref(), GetParam().pref);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, EditorLoadTest,
+                         ::testing::Values(
+                             // Nice and Paris follow Lyon: one message each.
+                             LoadCase{
+                                 "PreferredInactive",
+                                 "UPDATE aéroports SET activé = 0 WHERE IDA = 'LFLL'",
+                                 {{PreferredMissing, "Hum Hum"}, {PreferredMissing, "Hum Hum"}},
+                                 "-1 Selected Airports",
+                                 false,
+                                 "Lyon - Saint-Exupéry"},
+                             LoadCase{"PreferredInactiveAndLast",
+                                      "UPDATE aéroports SET préféré = (IDA = 'LFTH')",
+                                      {},
+                                      "4 Selected Airports",
+                                      true,
+                                      "Toulon - Hyères Le Palyvestre"},
+                             LoadCase{"NoActiveAirport",
+                                      "UPDATE aéroports SET activé = 0",
+                                      {},
+                                      "",
+                                      true,
+                                      "Lyon - Saint-Exupéry"},
+                             LoadCase{"NullsCountAsFalse",
+                                      "UPDATE aéroports SET activé = NULL WHERE IDA = 'LFPG';"
+                                      "UPDATE aéroports SET préféré = NULL",
+                                      {},
+                                      "3 Selected Airports",
+                                      true,
+                                      ""},
+                             LoadCase{"EmptyTable", "DELETE FROM aéroports", {}, "", true, ""}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(EditorTest, DeselectingThePreferredOrEveryAirportDisablesValidate) {
+    load();
+    userClicks("Lyon - Saint-Exupéry");
+    EXPECT_EQ(nbs(), "-1 Selected Airports");
+    EXPECT_FALSE(editor->Command1->isEnabled());
+    EXPECT_EQ(messages, (Messages{{PreferredMissing, "Hum Hum"}}));
+    userClicks("Lyon - Saint-Exupéry");
+    EXPECT_EQ(nbs(), "4 Selected Airports");
+    EXPECT_TRUE(editor->Command1->isEnabled());
+
+    execute(database, "UPDATE aéroports SET préféré = 0");
+    messages.clear();
+    load();
+    for (const char* item : {"Bordeaux - Mérignac", "Lyon - Saint-Exupéry", "Nice - Côte d'Azur",
+                             "Paris - Charles de Gaulle"}) {
+        userClicks(item);
+    }
+    EXPECT_EQ(nbs(), "0 Selected Airports");
+    EXPECT_FALSE(editor->Command1->isEnabled());
+    EXPECT_EQ(messages, (Messages{{NoneSelected, "Hum Hum"}}));
+}
+
+TEST_F(EditorTest, ADoubleClickMakesThePreferredAirportWithoutCheckingAgain) {
+    load();
+    userClicks("Lyon - Saint-Exupéry");
+    // Its first click deselects Bordeaux, its second selects it again: both
+    // checks still see Lyon preferred and deselected.
+    userDoubleClicks("Bordeaux - Mérignac");
+    EXPECT_EQ(messages.size(), 3u);
+    EXPECT_EQ(pref(), "Bordeaux - Mérignac");
+    EXPECT_EQ(editor->PREFTag, std::to_string(AirportIndex(database, "LFBD")));
+    EXPECT_TRUE(editor->List1->Selected(position("Bordeaux - Mérignac")));
+    EXPECT_EQ(nbs(), "-1 Selected Airports");
+    EXPECT_FALSE(editor->Command1->isEnabled());
+
+    userClicks("Montréal - Montréal-Trudeau");
+    EXPECT_EQ(nbs(), "4 Selected Airports");
+    EXPECT_TRUE(editor->Command1->isEnabled());
+    EXPECT_EQ(messages.size(), 3u);
+}
+
+TEST_F(EditorTest, ValidateWritesEveryAirportOnePreferredAndRefillsTheMainList) {
+    load();
+    userClicks("Nice - Côte d'Azur");
+    userClicks("Toulon - Hyères Le Palyvestre");
+    userDoubleClicks("Brest - Guipavas");
+    ASSERT_TRUE(editor->Command1->isEnabled());
+    QTest::mouseClick(editor->Command1, Qt::LeftButton);
+
+    EXPECT_EQ(codesWhere(database, &AirportRow::active),
+              (std::vector<std::string>{"LFBD", "LFLL", "LFPG", "LFRB", "LFTH"}));
+    EXPECT_EQ(codesWhere(database, &AirportRow::preferred), (std::vector<std::string>{"LFRB"}));
+    EXPECT_EQ(items(mainList),
+              (std::vector<std::string>{"   Bordeaux - Mérignac", " * Brest - Guipavas",
+                                        " * Lyon - Saint-Exupéry", " * Paris - Charles de Gaulle",
+                                        "   Toulon - Hyères Le Palyvestre"}));
+    EXPECT_EQ(mainList.ListIndex(), 1) << "the preferred airport";
+    EXPECT_EQ(AirportCodes[1], "LFRB");
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(tCalls, (std::vector<bool>{true}));
+    EXPECT_TRUE(log().empty());
+}
+
+TEST_F(EditorTest, ValidateWithNoPreferredAirportWritesNone) {
+    execute(database, "UPDATE aéroports SET préféré = 0");
+    load();
+    editor->Command1_Click();
+    EXPECT_TRUE(codesWhere(database, &AirportRow::preferred).empty());
+    EXPECT_EQ(codesWhere(database, &AirportRow::active).size(), 4u);
+    EXPECT_EQ(mainList.ListIndex(), 0);
+}
+
+// Brest's row, gone since the load, is not found: nothing may be written in its
+// name, least of all into Bordeaux's row found just before.
+TEST_F(EditorTest, ValidateSkipsAnAirportWhoseRowIsGone) {
+    load();
+    execute(database, "DELETE FROM aéroports WHERE IDA = 'LFRB'");
+    editor->Command1_Click();
+    EXPECT_EQ(codesWhere(database, &AirportRow::active),
+              (std::vector<std::string>{"LFBD", "LFLL", "LFMN", "LFPG"}));
+    EXPECT_TRUE(log().empty());
+}
+
+TEST_F(EditorTest, ValidateWithoutItsDatabaseLogsAndStillCloses) {
+    load();
+    std::filesystem::remove(database);
+    editor->Command1_Click();
+    ASSERT_FALSE(log().empty());
+    EXPECT_EQ(log().back().rfind("ERROR UPDATE : ", 0), 0u) << log().back();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(tCalls, (std::vector<bool>{true}));
+    EXPECT_EQ(mainList.ListCount(), 0);
+}
+
+TEST_F(EditorTest, CancelTheCloseBoxAndEditWriteNothingAndResumePolling) {
+    const std::vector<std::pair<const char*, std::function<void(AeroportsConfig&)>>> exits = {
+        {"Cancel", [](AeroportsConfig& e) { QTest::mouseClick(e.Command2, Qt::LeftButton); }},
+        {"close box", [](AeroportsConfig& e) { e.close(); }},
+        {"Edit", [](AeroportsConfig& e) { QTest::mouseClick(e.ajouterbtn, Qt::LeftButton); }},
+    };
+    for (const auto& [name, leave] : exits) {
+        SCOPED_TRACE(name);
+        tCalls.clear();
+        addFormShown = 0;
+        load();
+        userClicks("Nice - Côte d'Azur");
+        leave(*editor);
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(tCalls, (std::vector<bool>{true}));
+        EXPECT_EQ(addFormShown, std::string(name) == "Edit" ? 1 : 0);
+        EXPECT_EQ(codesWhere(database, &AirportRow::active).size(), 4u);
+        EXPECT_EQ(mainList.clicks(), 0) << "the main list is not refilled";
+    }
+}
+
+TEST_F(EditorTest, ALoadWithoutItsDatabaseListsNothingToValidate) {
+    std::filesystem::remove(database);
+    load();
+    EXPECT_EQ(editor->List1->ListCount(), 0);
+    EXPECT_EQ(editor->PREFTag, "0");
+    EXPECT_FALSE(editor->Command1->isEnabled());
+}
+
+// --- The add form ---
+
+TEST(CheckNewAirport, ChecksEachFieldInOrder) {
+    const std::string Identification = "Identification doit avoir quatre lettres";
+    const std::string Name = "Vous devez inscrire un nom d'aéroport";
+    const std::string City = "Vous devez inscrire le nom de la ville";
+    const std::string TimeZone = "Le fuseau horraire doit être numérique";
+    const struct {
+        NewAirportFields fields;
+        std::vector<std::string> messages;
+        std::string ida;
+    } cases[] = {
+        {{"lfbo", "Blagnac", "Toulouse", "+12"}, {}, "LFBO"},
+        {{"K2W3", "Field", "Town", "-5.5"}, {}, "K2W3"},
+        {{"LFBO", "Blagnac", "Toulouse", " 1 "}, {}, "LFBO"},
+        {{"LFB", "Blagnac", "Toulouse", "1"}, {Identification}, ""},
+        {{"LFBOX", "Blagnac", "Toulouse", "1"}, {Identification}, ""},
+        // The request and the picture are made from the code: letters and digits only.
+        {{"LF B", "Blagnac", "Toulouse", "1"}, {Identification}, ""},
+        {{"LF/.", "Blagnac", "Toulouse", "1"}, {Identification}, ""},
+        {{"LFé", "Blagnac", "Toulouse", "1"}, {Identification}, ""},
+        {{"LFBO", "", "", "x"}, {Name, City, TimeZone}, "LFBO"},
+        {{"LFBO", "Blagnac", "Toulouse", "1e3"}, {TimeZone}, "LFBO"},
+        {{"LFBO", "Blagnac", "Toulouse", ""}, {TimeZone}, "LFBO"},
+        {{"", "", "", ""}, {Identification, Name, City, TimeZone}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fields.identification + "|" + c.fields.timeZone);
+        const NewAirportChecks checks = checkNewAirport(c.fields);
+        EXPECT_EQ(checks.messages, c.messages);
+        EXPECT_EQ(checks.ida, c.ida);
+        EXPECT_EQ(checks.identificationValid, !c.ida.empty());
+        EXPECT_EQ(checks.add, c.messages.empty());
+    }
+}
+
+class AddFormTest : public AirportWindowsTest {
+protected:
+    ajoutareoports& load() {
+        form = std::make_unique<ajoutareoports>(database, mainList);
+        form->setMsgBox(recorder());
+        form->Form_Load();
+        form->show();
+        QApplication::processEvents();
+        return *form;
+    }
+
+    void type(const char* identification, const char* name, const char* city,
+              const char* timeZone) {
+        QTest::keyClicks(form->identificationaéroport, QString::fromUtf8(identification));
+        QTest::keyClicks(form->nomareoport, QString::fromUtf8(name));
+        QTest::keyClicks(form->villeareoport, QString::fromUtf8(city));
+        QTest::keyClicks(form->fuseauhorraire, QString::fromUtf8(timeZone));
+    }
+
+    std::unique_ptr<ajoutareoports> form;
+};
+
+TEST_F(AddFormTest, LoadCountsTheAirportsAndEveryTextBoxStartsEmpty) {
+    load();
+    EXPECT_EQ(form->windowTitle(), "Add Airport(s) Form.");
+    EXPECT_EQ(form->compteareoport->text(), "11");
+    for (const QLineEdit* box :
+         {form->identificationaéroport, form->nomareoport, form->villeareoport,
+          form->fuseauhorraire, form->longitude, form->latitude, form->forcastcode}) {
+        EXPECT_TRUE(box->text().isEmpty());
+    }
+    type("lfbo5", "Blagnac", "Toulouse", "+1");
+    EXPECT_EQ(form->identificationaéroport->text(), "lfbo") << "at most four characters";
+    saveWindow(*form, "add_airport_form.png");
+}
+
+TEST_F(AddFormTest, ConfirmAddsAnActiveAirportLogsItAndRefillsTheMainList) {
+    load();
+    type("lfbo", "Blagnac", "Toulouse", "+12");
+    QTest::mouseClick(form->confirmerbtn, Qt::LeftButton);
+
+    EXPECT_TRUE(messages.empty());
+    const auto rows = airports(database);
+    ASSERT_EQ(rows.count("LFBO"), 1u);
+    const AirportRow& row = rows.at("LFBO");
+    EXPECT_EQ(row.aeroport, "Blagnac");
+    EXPECT_EQ(row.ville, "Toulouse");
+    EXPECT_EQ(row.timezone, "+12");
+    EXPECT_TRUE(row.active);
+    EXPECT_FALSE(row.preferred);
+    EXPECT_TRUE(row.forecastNull);
+    EXPECT_EQ(form->identificationaéroport->text(), "LFBO");
+    EXPECT_EQ(log(), (std::vector<std::string>{"Nouvelle Aéroport enregistré Blagnac"}));
+    EXPECT_EQ(items(mainList).back(), "   Toulouse - Blagnac");
+    EXPECT_EQ(mainList.ListCount(), 5);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(AddFormTest, BadFieldsStoreNothingButTheFormStillRefillsAndCloses) {
+    load();
+    type("LFBO", "", "", "x");
+    form->confirmerbtn_Click();
+    EXPECT_EQ(messages, (Messages{{"Vous devez inscrire un nom d'aéroport", "Brize"},
+                                  {"Vous devez inscrire le nom de la ville", "Brize"},
+                                  {"Le fuseau horraire doit être numérique", "Brize"}}));
+    EXPECT_EQ(airports(database).size(), 11u);
+    EXPECT_TRUE(log().empty());
+    EXPECT_EQ(mainList.ListCount(), 4);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(AddFormTest, ARefusedRowIsLoggedAsAnUpdateError) {
+    execute(database, "CREATE UNIQUE INDEX one_code ON aéroports (IDA)");
+    load();
+    type("LFLL", "Bron", "Lyon", "+1");
+    form->confirmerbtn_Click();
+    ASSERT_EQ(log().size(), 1u);
+    EXPECT_EQ(log().front().rfind("ERROR UPDATE : ", 0), 0u) << log().front();
+    EXPECT_GT(log().front().size(), std::string("ERROR UPDATE : ").size());
+    EXPECT_EQ(airports(database).size(), 11u);
+    EXPECT_EQ(mainList.ListCount(), 4);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(AddFormTest, CancelOnlyHidesTheFormWithItsTexts) {
+    load();
+    type("LFBO", "Blagnac", "Toulouse", "+1");
+    QTest::mouseClick(form->annulerbtn, Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->nomareoport->text(), "Blagnac");
+    EXPECT_EQ(airports(database).size(), 11u);
+    EXPECT_EQ(mainList.clicks(), 0);
+}
+
+// --- In the running station ---
+
+class StationAirportsTest : public AirportWindowsTest {
+protected:
+    StationAirportsTest() {
+        // A box that would wait for a person fails the test instead of hanging it.
+        modalGuard.setInterval(100);
+        QObject::connect(&modalGuard, &QTimer::timeout, [] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                ADD_FAILURE() << "a modal box: " << box->windowTitle().toStdString();
+                box->close();
+            }
+        });
+        modalGuard.start();
+    }
+
+    void start() {
+        StationSettings settings;
+        settings.ObservationHost = "127.0.0.1";
+        settings.ObservationPort = server.port();
+        station = std::make_unique<StationApp>(settings, database);
+        station->frmIcone().setEndProgram([] {});
+        station->frmIcone().setMenuRunner([](QMenu&, QPoint) {});
+        station->start();
+        station->frmIcone().Timer1().stop();
+    }
+
+    Form1& main() { return *station->form1(); }
+    template <typename Window> Window* window() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return main().findChild<Window*>();
+    }
+
+    QTimer modalGuard;
+    test_support::FakeObservationServer server;
+    std::unique_ptr<StationApp> station;
+};
+
+TEST_F(StationAirportsTest, TheEditorPausesPollingUntilItClosesAndTheAddFormComesBack) {
+    start();
+    main().T->start();
+    station->frmIcone().MenuAeroport_Click();
+    AeroportsConfig* editor = window<AeroportsConfig>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(editor->isWindow());
+    EXPECT_FALSE(main().T->isActive());
+    EXPECT_EQ(editor->List1->ListCount(), 11);
+
+    editor->Command2_Click();
+    EXPECT_TRUE(main().T->isActive());
+    EXPECT_EQ(window<AeroportsConfig>(), nullptr) << "destroyed on close";
+
+    station->frmIcone().MenuAeroport_Click();
+    EXPECT_FALSE(main().T->isActive());
+    window<AeroportsConfig>()->ajouterbtn_Click();
+    EXPECT_TRUE(main().T->isActive()) << "polling goes on while the add form is open";
+    EXPECT_EQ(window<AeroportsConfig>(), nullptr);
+    ajoutareoports* form = window<ajoutareoports>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    form->nomareoport->setText(QStringLiteral("Blagnac"));
+    form->annulerbtn_Click();
+
+    station->frmIcone().MenuAeroport_Click();
+    window<AeroportsConfig>()->ajouterbtn_Click();
+    ASSERT_EQ(window<ajoutareoports>(), form) << "Cancel only hid it";
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->nomareoport->text(), "Blagnac");
+
+    form->close();
+    EXPECT_EQ(window<ajoutareoports>(), nullptr) << "the close box unloads it";
+
+    station->frmIcone().MenuAeroport_Click();
+    window<AeroportsConfig>()->Command1_Click();
+    EXPECT_TRUE(main().T->isActive());
+    EXPECT_EQ(main().List1->ListCount(), 4);
+    EXPECT_EQ(main().List1->Text(), " * Lyon - Saint-Exupéry") << "the preferred airport";
+}
+
+TEST_F(StationAirportsTest, ClosingTheEditorLeavesPollingStoppedAfterAStartupProblem) {
+    execute(database, "UPDATE aéroports SET activé = 0");
+    start();
+    ASSERT_FALSE(main().StartupProblem().empty());
+    station->frmIcone().MenuAeroport_Click();
+    window<AeroportsConfig>()->close();
+    EXPECT_FALSE(main().T->isActive());
+}
+
+} // namespace
