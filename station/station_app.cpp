@@ -4,6 +4,7 @@
 #include "station/form1.h"
 #include "station/frm_icone.h"
 #include "station/program_icon.h"
+#include "statistics/statistique_mensuelle.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -27,10 +28,10 @@ StationApp::StationApp(StationSettings settings, std::filesystem::path databaseF
             .setTEnabled = [this](bool enabled) { setTEnabled(enabled); },
             .Connect = [this] { Connect(); },
         },
-        // The monthly chart and the report entry window are not part of the
-        // program yet: their items do nothing.
+        // The report entry window is not part of the program yet: its item does
+        // nothing.
         MenuWindowHooks{
-            .StatistiqueMensuelle = {},
+            .StatistiqueMensuelle = statistiqueMensuelleHook(m_databaseFile),
             .AeroportsConfig =
                 [this, airports = std::make_shared<AirportWindows>(
                            m_databaseFile, [this](bool enabled) { setTEnabled(enabled); })] {
