@@ -5,6 +5,7 @@
 #include "station/form_metaf.h"
 #include "station/frm_icone.h"
 #include "station/program_icon.h"
+#include "statistics/statistique_mensuelle.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,10 +29,9 @@ StationApp::StationApp(StationSettings settings, std::filesystem::path databaseF
             .setTEnabled = [this](bool enabled) { setTEnabled(enabled); },
             .Connect = [this] { Connect(); },
         },
-        // The monthly chart is not part of the program yet: its item does
-        // nothing. The report entry window's item stays disabled.
+        // The report entry window's item stays disabled: only its hook opens it.
         MenuWindowHooks{
-            .StatistiqueMensuelle = {},
+            .StatistiqueMensuelle = statistiqueMensuelleHook(m_databaseFile),
             .AeroportsConfig =
                 [this, airports = std::make_shared<AirportWindows>(
                            m_databaseFile, [this](bool enabled) { setTEnabled(enabled); })] {
