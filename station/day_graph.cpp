@@ -1,5 +1,6 @@
 #include "station/day_graph.h"
 
+#include "core/curve.h"
 #include "core/numbers.h"
 #include "core/wind.h"
 #include "platform/failure.h"
@@ -101,48 +102,6 @@ std::string joinEmptyLines(const std::string& text) {
         from = found + Twice.size();
     }
 }
-
-// Points of one curve joined in the order they come; a Null value adds no point,
-// so the segment crosses the gap.
-class Curve {
-public:
-    Curve(Rgb line, Rgb fill) : m_line(line), m_fill(fill) {}
-
-    void add(Surface& surface, double x, double y) {
-        if (m_hasLast) {
-            surface.setDrawWidth(2);
-            // The segment ends at the exact y; the points sit on whole twips.
-            surface.Line(m_last.x, m_last.y, x, y, m_line);
-            surface.setDrawWidth(1);
-            surface.setFillColor(m_fill);
-            // Drawn again over the start of the segment that leaves it.
-            surface.Circle(m_last.x, m_last.y, PointRadius, m_line);
-            m_last = Point{x, roundHalfEven(y)};
-            surface.Circle(m_last.x, m_last.y, PointRadius, m_line);
-        } else {
-            m_last = Point{x, roundHalfEven(y)};
-            m_hasLast = true;
-            surface.setDrawWidth(1);
-            surface.setFillColor(m_fill);
-            surface.Circle(m_last.x, m_last.y, PointRadius, m_line);
-        }
-    }
-
-private:
-    static constexpr double PointRadius = 48;
-
-    struct Point {
-        double x = 0;
-        double y = 0;
-    };
-
-    Rgb m_line;
-    Rgb m_fill;
-    // A flag rather than std::optional: g++ 12 at -O3 takes the optional's
-    // point for uninitialised.
-    bool m_hasLast = false;
-    Point m_last;
-};
 
 void drawBar(Surface& surface, double left, double top, double width, float height,
              std::int16_t knots) {

@@ -43,6 +43,9 @@
 
 namespace {
 
+constexpr const char* NoActiveAirport = "No active airport";
+
+
 constexpr double TwipsPerPixel = 15;
 
 int pixels(double twips) {
@@ -413,7 +416,7 @@ void Form1::Form_Load() {
     } else {
         steps.run([&] { ChoixDate->setListIndex(positionIn(ChoixDate->Tag())); });
         if (List1->ListCount() == 0) {
-            m_startupProblem = "No active airport";
+            m_startupProblem = NoActiveAirport;
             WriteLog("ERROR STARTUP : " + m_startupProblem);
         } else {
             steps.run([&] { List1->setListIndex(positionIn(List1->Tag())); });
@@ -427,6 +430,10 @@ void Form1::Form_Load() {
 }
 
 std::string Form1::StartupProblem() const {
+    // Airports made active later, in the airport editor, end the wait.
+    if (m_startupProblem == NoActiveAirport && List1->ListCount() > 0) {
+        return {};
+    }
     return m_startupProblem;
 }
 

@@ -2,8 +2,10 @@
 
 #include "station/airport_windows.h"
 #include "station/form1.h"
+#include "station/form_metaf.h"
 #include "station/frm_icone.h"
 #include "station/program_icon.h"
+#include "statistics/statistique_mensuelle.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -27,10 +29,9 @@ StationApp::StationApp(StationSettings settings, std::filesystem::path databaseF
             .setTEnabled = [this](bool enabled) { setTEnabled(enabled); },
             .Connect = [this] { Connect(); },
         },
-        // The monthly chart and the report entry window are not part of the
-        // program yet: their items do nothing.
+        // The report entry window's item stays disabled: only its hook opens it.
         MenuWindowHooks{
-            .StatistiqueMensuelle = {},
+            .StatistiqueMensuelle = statistiqueMensuelleHook(m_databaseFile),
             .AeroportsConfig =
                 [this, airports = std::make_shared<AirportWindows>(
                            m_databaseFile, [this](bool enabled) { setTEnabled(enabled); })] {
@@ -38,7 +39,10 @@ StationApp::StationApp(StationSettings settings, std::filesystem::path databaseF
                         airports->showEditor(*m_form1);
                     }
                 },
-            .FormMetaf = {},
+            .FormMetaf =
+                [this, metaf = std::make_shared<QPointer<FormMetaf>>()] {
+                    showFormMetaf(*metaf, m_databaseFile, m_frmIcone.get());
+                },
         });
 }
 

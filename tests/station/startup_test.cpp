@@ -1,5 +1,8 @@
+#include "core/airports.h"
 #include "platform/dao.h"
 #include "platform/tray_icon.h"
+#include "platform/list_box.h"
+#include "station/aeroports_config.h"
 #include "station/form1.h"
 #include "station/frm_icone.h"
 #include "station/station_app.h"
@@ -252,6 +255,29 @@ TEST_P(StartupProblemTest, TheMainWindowSaysItAtOnceAndPollingWaits) {
     tray().Quitter_Click();
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(log().back(), "Zarvo Terminated");
+}
+
+TEST_F(StartupTest, AnAirportMadeActiveLaterEndsTheWait) {
+    execute(database, "UPDATE aéroports SET activé = 0");
+    start();
+    ASSERT_NE(main().StartupProblem(), "");
+    tray().Timer1_Timer();
+    EXPECT_FALSE(main().T->isActive());
+
+    // The airport editor refills the main list and, once closed, starts T again.
+    tray().MenuAeroport_Click();
+    AeroportsConfig* editor = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<AeroportsConfig*>(window)) {
+            editor = found;
+        }
+    }
+    ASSERT_NE(editor, nullptr);
+    execute(database, "UPDATE aéroports SET activé = 1 WHERE IDA = 'LFLL'");
+    FillAirportList(database, *main().List1);
+    EXPECT_EQ(main().StartupProblem(), "");
+    editor->close();
+    EXPECT_TRUE(main().T->isActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(AtStart, StartupProblemTest,

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/surface.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The monthly chart: one airport's month from the saved query, one row per
+// observed day, drawn on any surface (the statistics window's picture box, the
+// printed page, a test's recording). Positions are twips of the chart's own
+// surface, origin at its top-left corner, y down.
+
+inline constexpr int MonthDays = 31;
+
+struct ChartRect {
+    double Left = 0;
+    double Top = 0;
+    double Width = 0;
+    double Height = 0;
+};
+
+struct ChartLine {
+    double X1 = 0;
+    double Y1 = 0;
+    double X2 = 0;
+    double Y2 = 0;
+    Rgb BorderColor;
+    int BorderWidth = 1; // pixels
+};
+
+// What the chart reads of the picture box and its controls. A default-constructed
+// layout is the design.
+struct MonthLayout {
+    MonthLayout();
+
+    ChartLine Lverticale;   // Y1 the 0-knot level, Y2 the 50-knot level
+    ChartLine Lhorizontale; // X1, X2 the chart's ends; Y1 the bars' base, Y2 the arrows' reference
+    ChartLine Line2;        // right edge
+    ChartLine Line3;        // top edge
+    std::array<ChartLine, 2> Line1;        // 0: the 0 °C line, 1: the 1015 hPa line
+    std::array<ChartRect, MonthDays> Jour; // the day labels, day d at d - 1
+    ChartRect Shape1;                      // the strip of day labels and arrows
+    ChartRect Bulletin;                    // the day panel
+
+    // Outline of the maximum bars: the system's window-background colour.
+    Rgb WindowBackground{255, 255, 255};
+
+    const ChartRect& jour(int day) const { return Jour.at(static_cast<std::size_t>(day - 1)); }
+    // Lverticale.Y1 - Lverticale.Y2.
+    double height() const;
+};
+
+// The curve boxes: CheckCourbe(1) pressure, (2) temperature, (3) wind bars.
+struct CurveToggles {
+    bool pressure = true;
+    bool temperature = true;
+    bool wind = true;
+};
+
+// One row of the saved query; no value is a Null (or a value that is no number).
+// Numbers are kept as the query gives them; the day texts round some of them.
+struct MonthRow {
+    std::optional<int> day;                 // the day of the month of daterelevé
+    std::optional<std::string> Orientation; // degrees, as text
+    std::optional<double> brizemoyen;
+    std::optional<double> brizemaxi;
+    std::optional<std::string> heuredepointe; // its default text form
+    std::optional<double> tempmoyen;
+    std::optional<double> tempmaxi;
+    std::optional<double> tempmini;
+    std::optional<double> pmoyen;
+    std::optional<double> pmaxi;
+    std::optional<double> pmini;
+};
+
+struct MonthDrawing {
+    // The text of each day that has a row; no value: the query gave no row for it.
+    std::array<std::optional<std::string>, MonthDays> DaySummary;
+};
+
+// The ten CR LF-ended lines of a day's panel text.
+std::string DaySummary(const MonthRow& row);
+
+// Scales of the chart: 50 knots span its height, 960 hPa lie on its bottom edge
+// and 1040 on its top edge, 0 °C on the 0 °C line and 40 °C half the height above.
+double barHeight(double knots, const MonthLayout& layout);
+double pressureY(double hPa, const MonthLayout& layout);
+double temperatureY(double degrees, const MonthLayout& layout);
+
+// Clears the surface, draws the grid and then each row in the order given: its
+// wind bars and curve points (as the toggles say) and its wind arrow. A step
+// that fails is skipped and the drawing goes on.
+MonthDrawing drawMonth(Surface& surface, const std::vector<MonthRow>& rows,
+                       const MonthLayout& layout, const CurveToggles& toggles);
+
+// The text of the monthly query for an airport number, a month number (0 when
+// no month is chosen) and the year list's item text. The year must be digits
+// only, or there is no query: no text chosen outside the program's own lists
+// reaches the SQL.
+std::optional<std::string> monthlyQueryText(std::int32_t airport, int month, std::string_view year);
+
+// The rows of the monthly query, in the query's own order. A failure to open
+// the database or run the query reaches the caller.
+std::vector<MonthRow> readMonth(const std::filesystem::path& databaseFile,
+                                const std::string& queryText);

@@ -1,0 +1,339 @@
+#include "statistics/statistique_mensuelle.h"
+
+#include "core/airports.h"
+#include "core/wind.h"
+#include "platform/canvas.h"
+#include "platform/dao.h"
+#include "platform/failure.h"
+#include "platform/list_box.h"
+#include "tests/support/test_support.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+Rgb pixelAt(const QImage& image, double x, double y) {
+    const QColor c = image.pixelColor(static_cast<int>(x / 15), static_cast<int>(y / 15));
+    return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+            static_cast<std::uint8_t>(c.blue())};
+}
+
+// The load selected March already: another month first, so the click is a change.
+void chooseMarch(StatistiqueMensuelle& w) {
+    w.Mois->setListIndex(0);
+    w.Mois->setListIndex(2);
+}
+
+void moveOver(QWidget* widget, QPoint position = {2, 2}) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(position), widget->mapToGlobal(QPointF(position)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+class StatistiqueMensuelleTest : public ::testing::Test {
+protected:
+    StatistiqueMensuelleTest()
+        : database(test_support::freshDatabase(
+              std::string("stats-") +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name())) {}
+
+    // One received report of Lyon; the date day first.
+    void store(const std::string& date, const std::string& time, int knots,
+               std::optional<int> temperature, std::optional<int> pressure,
+               const std::string& code = "LFLL") const {
+        auto db = dao::Database::Open(database);
+        auto rs = db.OpenRecordset("Brize", dao::RecordsetType::Dynaset);
+        rs.AddNew();
+        rs.setField("NumAéroport", AirportIndex(database, code));
+        rs.setField("daterelevé", date);
+        rs.setField("heurerelevé", time);
+        rs.setField("forcenoeuds", knots);
+        rs.setField("orientationdegré", "220");
+        if (temperature) {
+            rs.setField("température", *temperature);
+        }
+        if (pressure) {
+            rs.setField("pression", *pressure);
+        }
+        rs.setField("METAF", code + " " + date + " " + time);
+        rs.Update();
+    }
+
+    // March 2004 at Lyon: days 2, 3 and 5; day 3 without temperature or pressure.
+    void storeMarch2004() const {
+        store("02/03/2004", "10:00", 10, 4, 1013);
+        store("02/03/2004", "14:30", 25, 12, 1017);
+        store("03/03/2004", "09:00", 6, std::nullopt, std::nullopt);
+        store("05/03/2004", "11:00", 15, 8, 1015);
+        store("05/03/2004", "12:00", 5, 10, 1015);
+        store("07/03/2004", "12:00", 40, 10, 1015, "LFPG"); // another airport
+        store("08/04/2004", "12:00", 40, 10, 1015);         // another month
+    }
+
+    StatistiqueMensuelle& open(QDate today = QDate(2004, 3, 9)) {
+        opener = std::make_unique<StatistiqueMensuelleOpener>(database);
+        opener->setPrepare(
+            [today](StatistiqueMensuelle& w) { w.setClock([today] { return today; }); });
+        opener->open();
+        return *opener->window();
+    }
+
+    std::filesystem::path database;
+    std::unique_ptr<StatistiqueMensuelleOpener> opener;
+};
+
+TEST_F(StatistiqueMensuelleTest, TheLoadFillsTheListsAndDrawsNoChart) {
+    auto& w = open();
+    EXPECT_TRUE(w.StatsLoaded);
+    EXPECT_EQ(w.windowTitle(), "Monthly Statistic");
+
+    ASSERT_EQ(w.Mois->ListCount(), 12);
+    EXPECT_EQ(w.Mois->List(1), "Febuary");
+    EXPECT_EQ(w.Mois->List(8), "Septemberr");
+    EXPECT_EQ(w.Mois->List(11), "Décember");
+    EXPECT_EQ(w.Mois->ListIndex(), 2) << "March";
+    ASSERT_EQ(w.Année->ListCount(), 3);
+    EXPECT_EQ(w.Année->Text(), "2004");
+    EXPECT_EQ(w.Aeroports->Text(), " * Lyon - Saint-Exupéry") << "the preferred airport";
+    EXPECT_EQ(w.Aeroports->ListCount(), 4);
+
+    for (int d = 1; d <= 31; ++d) {
+        char caption[3];
+        std::snprintf(caption, sizeof caption, "%02d", d);
+        EXPECT_EQ(w.Jour[static_cast<std::size_t>(d)]->text(), caption);
+        EXPECT_EQ(w.JourTag[static_cast<std::size_t>(d)], "");
+    }
+    EXPECT_EQ(w.Jour[31]->geometry().right() + 1, w.Picture1->width()) << "day 31 ends on the edge";
+
+    // The knot labels: "0 nds" at 5100, then 500 apart from 4606 up to 106.
+    ASSERT_EQ(w.TxtTemp.size(), 11u);
+    EXPECT_EQ(w.TxtTemp.at(0)->text(), "0 nds");
+    EXPECT_EQ(w.TxtTemp.at(0)->y(), 340);
+    for (int i = 5; i <= 50; i += 5) {
+        const QLabel* label = w.TxtTemp.at(i);
+        EXPECT_EQ(label->text(), QString::number(i) + " nds");
+        EXPECT_EQ(label->x(), 144);
+        EXPECT_EQ(label->y(), std::lround((4606 - 500 * (i / 5 - 1)) / 15.0)) << i;
+        EXPECT_TRUE(label->alignment() & Qt::AlignRight);
+        EXPECT_FALSE(label->isHidden());
+    }
+
+    // No chart: the background alone where a bar would stand.
+    const QImage& image = w.Picture1->image();
+    EXPECT_EQ(pixelAt(image, 300, 5200), (Rgb{253, 255, 255}));
+    EXPECT_EQ(pixelAt(image, 300, 30), (Rgb{193, 255, 255}));
+    EXPECT_NE(pixelAt(image, 255, 2000), (Rgb{224, 224, 224})) << "no grid either";
+}
+
+TEST_F(StatistiqueMensuelleTest, AYearOutsideTheListLeavesItWithoutSelection) {
+    const struct {
+        QDate today;
+        int month;
+        int year;
+    } cases[] = {{QDate(2007, 9, 1), 8, -1},
+                 {QDate(2003, 1, 31), 0, 0},
+                 {QDate(2005, 12, 1), 11, 2},
+                 {QDate(2002, 6, 1), 5, -1}};
+    for (const auto& c : cases) {
+        auto& w = open(c.today);
+        EXPECT_TRUE(w.StatsLoaded);
+        EXPECT_EQ(w.Mois->ListIndex(), c.month);
+        EXPECT_EQ(w.Année->ListIndex(), c.year);
+        w.Aeroports_Click(); // draws a month of no year: no row
+        EXPECT_EQ(w.JourTag[1], "");
+    }
+}
+
+TEST_F(StatistiqueMensuelleTest, ClickingAMonthDrawsItAndFillsTheDayTexts) {
+    storeMarch2004();
+    auto& w = open();
+    chooseMarch(w); // January has no rows
+
+    EXPECT_EQ(w.JourTag[1], "");
+    EXPECT_EQ(w.JourTag[4], "");
+    EXPECT_EQ(w.JourTag[7], "") << "another airport's day";
+    EXPECT_EQ(w.JourTag[2],
+              "Secteur South West °\r\nMoyen   18 Nds\r\nMaxi    25 Nds à 14:30:00\r\n\r\n"
+              "T° moy  8 °C\r\nT° maxi 12 °C\r\nT° mini 4 °C\r\n"
+              "P  moy  1015 Hpa\r\nP  maxi 1017 Hpa\r\nP  mini 1013 Hpa\r\n");
+    EXPECT_NE(w.JourTag[3].find("\r\nMoyen   6 Nds\r\nMaxi    6 Nds à 09:00:00\r\n"),
+              std::string::npos);
+    EXPECT_NE(w.JourTag[3].find("T° moy   °C\r\n"), std::string::npos);
+    EXPECT_TRUE(w.Jour[2]->toolTip().startsWith(QString::fromUtf8("Secteur South West °\nMoyen")));
+
+    // Pointing at a day shows its text; the chart keeps it shown, the window's
+    // background hides it.
+    moveOver(w.Jour[5]);
+    EXPECT_FALSE(w.Bulletin->isHidden());
+    EXPECT_EQ(w.Bulletin->text().toStdString().substr(0, 36),
+              "Secteur South West °\nMoyen   10 Nds");
+    moveOver(w.Picture1, {300, 100});
+    EXPECT_FALSE(w.Bulletin->isHidden());
+    moveOver(w.Aeroports->viewport());
+    EXPECT_FALSE(w.Bulletin->isHidden());
+    moveOver(w.Label1);
+    EXPECT_FALSE(w.Bulletin->isHidden()) << "the label's own move";
+    moveOver(w.centralWidget(), {5, 380});
+    EXPECT_TRUE(w.Bulletin->isHidden());
+
+    // Another month empties the texts of the days it has no row for.
+    w.Mois->setListIndex(5);
+    for (int d = 1; d <= 31; ++d) {
+        EXPECT_EQ(w.JourTag[static_cast<std::size_t>(d)], "") << d;
+        EXPECT_EQ(w.Jour[static_cast<std::size_t>(d)]->toolTip(), "") << d;
+    }
+    moveOver(w.Jour[2]);
+    EXPECT_EQ(w.Bulletin->text(), "");
+}
+
+TEST_F(StatistiqueMensuelleTest, ADayPanelBeforeAnyChartIsEmpty) {
+    auto& w = open();
+    moveOver(w.Jour[12]);
+    EXPECT_FALSE(w.Bulletin->isHidden());
+    EXPECT_EQ(w.Bulletin->text(), "");
+}
+
+TEST_F(StatistiqueMensuelleTest, UntickingABoxGreysItAndRedrawsWithoutItsCurve) {
+    storeMarch2004();
+    auto& w = open();
+    chooseMarch(w);
+    const QImage& image = w.Picture1->image();
+    // Day 5: mean 10 knots up to 4000, maximum 15 up to 3500.
+    const double x = 4 * 240 + 120;
+    const Rgb meanColour = WindPalette[2];
+    EXPECT_EQ(pixelAt(image, x, 4500), meanColour);
+
+    const struct {
+        int index;
+        std::int32_t legend;
+    } cases[] = {{1, 255 + 256 * 255}, {2, 255 + 65536 * 255}, {3, 65536 * 255}};
+    for (const auto& c : cases) {
+        const auto box = static_cast<std::size_t>(c.index);
+        EXPECT_EQ(w.checkCourbeColour(c.index), c.legend);
+        w.CheckCourbe[box]->setChecked(false);
+        EXPECT_EQ(w.checkCourbeColour(c.index), 128 + 256 * 128 + 65536 * 128);
+        EXPECT_EQ(w.CheckCourbeTag[box], std::to_string(c.legend));
+        if (c.index == 3) {
+            EXPECT_NE(pixelAt(image, x, 4500), meanColour) << "no wind bars";
+        }
+        w.CheckCourbe[box]->setChecked(true);
+        EXPECT_EQ(w.checkCourbeColour(c.index), c.legend);
+        EXPECT_EQ(pixelAt(image, x, 4500), meanColour);
+    }
+
+    // Closing with a box unticked: the next opening has all three in their colours.
+    w.CheckCourbe[3]->setChecked(false);
+    w.MenuStatFermer->trigger();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(opener->window(), nullptr) << "destroyed on close";
+    auto& again = open();
+    for (const auto& c : cases) {
+        EXPECT_TRUE(again.CheckCourbe[static_cast<std::size_t>(c.index)]->isChecked());
+        EXPECT_EQ(again.checkCourbeColour(c.index), c.legend);
+        EXPECT_EQ(again.CheckCourbeTag[static_cast<std::size_t>(c.index)], "");
+    }
+    EXPECT_EQ(again.JourTag[2], "");
+}
+
+TEST_F(StatistiqueMensuelleTest, OpeningWhileOpenKeepsTheWindowAsItIs) {
+    storeMarch2004();
+    auto& w = open();
+    chooseMarch(w);
+    w.CheckCourbe[1]->setChecked(false);
+    opener->open();
+    EXPECT_EQ(opener->window(), &w);
+    EXPECT_EQ(w.Mois->ListIndex(), 2);
+    EXPECT_FALSE(w.CheckCourbe[1]->isChecked());
+    EXPECT_NE(w.JourTag[2], "");
+
+    // Closing by the close box unloads it too.
+    StatistiqueMensuelle* before = opener->window();
+    before->close();
+    EXPECT_FALSE(before->StatsLoaded);
+}
+
+TEST_F(StatistiqueMensuelleTest, TheMonthlyQueryReadsTheDaysOfOneAirportMonth) {
+    storeMarch2004();
+    const auto text = monthlyQueryText(AirportIndex(database, "LFLL"), 3, "2004");
+    ASSERT_TRUE(text.has_value());
+    const auto rows = readMonth(database, *text);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].day, 2);
+    EXPECT_EQ(rows[0].brizemoyen, 17.5);
+    EXPECT_EQ(rows[0].brizemaxi, 25);
+    EXPECT_EQ(rows[0].heuredepointe, "14:30:00");
+    EXPECT_EQ(rows[0].Orientation, "220");
+    EXPECT_EQ(rows[0].pmini, 1013);
+    EXPECT_EQ(rows[1].day, 3);
+    EXPECT_FALSE(rows[1].tempmoyen.has_value());
+    EXPECT_FALSE(rows[1].pmoyen.has_value());
+    EXPECT_EQ(rows[2].day, 5);
+    EXPECT_EQ(rows[2].tempmoyen, 9);
+
+    EXPECT_THROW(readMonth(database.parent_path() / "missing.mdb", *text), Failure);
+}
+
+TEST_F(StatistiqueMensuelleTest, AMissingDatabaseLeavesTheWindowWorking) {
+    database = database.parent_path() / "missing.mdb";
+    auto& w = open();
+    EXPECT_TRUE(w.StatsLoaded);
+    EXPECT_EQ(w.Aeroports->ListCount(), 0);
+    w.Mois->setListIndex(4); // draws the grid alone
+    EXPECT_EQ(pixelAt(w.Picture1->image(), 255, 2000), (Rgb{224, 224, 224}));
+}
+
+TEST_F(StatistiqueMensuelleTest, TheTrayMenuOpensTheWindow) {
+    auto hook = statistiqueMensuelleHook(database);
+    hook();
+    QWidget* found = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<StatistiqueMensuelle*>(widget);
+            window && window->isVisible()) {
+            found = window;
+        }
+    }
+    ASSERT_NE(found, nullptr);
+    hook();
+    int open = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        open += qobject_cast<StatistiqueMensuelle*>(widget) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(open, 1) << "one window, brought to the front";
+    hook = {}; // the window goes with its opener
+}
+
+TEST_F(StatistiqueMensuelleTest, PictureOfADrawnMonth) {
+    storeMarch2004();
+    store("10/03/2004", "12:00", 55, -3, 998);
+    store("11/03/2004", "12:00", 2, 20, 1035);
+    auto& w = open();
+    chooseMarch(w);
+    moveOver(w.Jour[2]);
+    const QImage picture = w.grab().toImage();
+    ASSERT_TRUE(picture.save(
+        QString::fromStdString(test_support::outputFile("statistique_mensuelle.png").string())));
+
+    const QImage& chart = w.Picture1->image();
+    // Day 5's mean bar (10 knots, class 2) and the maximum above it (15 knots, class 3).
+    EXPECT_EQ(pixelAt(chart, 4 * 240 + 120, 4500), WindPalette[2]);
+    EXPECT_EQ(pixelAt(chart, 4 * 240 + 120, 3700), WindPalette[3]);
+    // Day 10: 55 knots, class 11 held at 10.
+    EXPECT_EQ(pixelAt(chart, 9 * 240 + 120, 1000), WindPalette[10]);
+    // Day 11's mean pressure point at 1035 hPa (312.5), filled pale yellow.
+    EXPECT_EQ(pixelAt(chart, 10 * 240 + 127, 300), (Rgb{255, 255, 192}));
+    // The wind arrow's dot of day 2 (from 220°) in the strip under the chart.
+    const double angle = -(220 + 90) * 3.141592 / 180;
+    EXPECT_EQ(pixelAt(chart, 127.5 + 240 - std::cos(angle) * 63, 5120 + std::sin(angle) * 63),
+              (Rgb{150, 0, 0}));
+}
+
+} // namespace
