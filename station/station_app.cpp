@@ -2,6 +2,7 @@
 
 #include "station/airport_windows.h"
 #include "station/form1.h"
+#include "station/form_metaf.h"
 #include "station/frm_icone.h"
 #include "station/program_icon.h"
 #include "statistics/statistique_mensuelle.h"
@@ -28,8 +29,7 @@ StationApp::StationApp(StationSettings settings, std::filesystem::path databaseF
             .setTEnabled = [this](bool enabled) { setTEnabled(enabled); },
             .Connect = [this] { Connect(); },
         },
-        // The report entry window is not part of the program yet: its item does
-        // nothing.
+        // The report entry window's item stays disabled: only its hook opens it.
         MenuWindowHooks{
             .StatistiqueMensuelle = statistiqueMensuelleHook(m_databaseFile),
             .AeroportsConfig =
@@ -39,7 +39,10 @@ StationApp::StationApp(StationSettings settings, std::filesystem::path databaseF
                         airports->showEditor(*m_form1);
                     }
                 },
-            .FormMetaf = {},
+            .FormMetaf =
+                [this, metaf = std::make_shared<QPointer<FormMetaf>>()] {
+                    showFormMetaf(*metaf, m_databaseFile, m_frmIcone.get());
+                },
         });
 }
 
