@@ -470,6 +470,8 @@ void StatistiqueMensuelle::MenuStatImprimer_Click() {
         description = failure.description();
     } catch (const std::exception& failure) {
         description = failure.what();
+    } catch (...) {
+        description = "Unexpected error";
     }
     if (printer) {
         printer->KillDoc();
