@@ -7,6 +7,8 @@
 #include "platform/canvas.h"
 #include "platform/failure.h"
 #include "platform/list_box.h"
+#include "platform/printer_surface.h"
+#include "statistics/monthly_report.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
@@ -175,7 +178,15 @@ Rgb fromQColor(const QColor& colour) {
 
 StatistiqueMensuelle::StatistiqueMensuelle(std::filesystem::path databaseFile, QWidget* parent)
     : QMainWindow(parent), m_databaseFile(std::move(databaseFile)),
-      m_today([] { return QDate::currentDate(); }) {
+      m_today([] { return QDate::currentDate(); }),
+      m_makePrinter([] { return std::make_unique<PrinterSurface>(); }) {
+    m_printQuestion = [this](const QString& prompt, const QString& title) {
+        return QMessageBox::question(this, title, prompt, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
+    };
+    m_printMessage = [this](const QString& prompt, const QString& title) {
+        QMessageBox::critical(this, title, prompt, QMessageBox::Ok);
+    };
     setWindowTitle(QStringLiteral("Monthly Statistic"));
     setWindowIcon(windowIcon16());
     // A fixed dialog border without a task bar entry: title and close box only.
@@ -313,6 +324,15 @@ void StatistiqueMensuelle::setClock(std::function<QDate()> today) {
     m_today = std::move(today);
 }
 
+void StatistiqueMensuelle::setPrintBoxes(PrintQuestion question, PrintMessage message) {
+    m_printQuestion = std::move(question);
+    m_printMessage = std::move(message);
+}
+
+void StatistiqueMensuelle::setPrinter(PrinterMaker makePrinter) {
+    m_makePrinter = std::move(makePrinter);
+}
+
 void StatistiqueMensuelle::Form_Load() {
     Steps steps;
     steps.run([] { fillWindPalette(); });
@@ -419,7 +439,45 @@ void StatistiqueMensuelle::Form_MouseMove() {
 }
 
 void StatistiqueMensuelle::MenuStatImprimer_Click() {
-    // The printed page is not part of the program yet.
+    if (!m_printQuestion(QStringLiteral("Tu veux imprimer le relevé ?"),
+                         QStringLiteral("Question"))) {
+        return;
+    }
+    if (!StatsLoaded) {
+        return;
+    }
+    // One handler for every failure: the job is cancelled and the window stays as it was.
+    std::unique_ptr<PrinterSurface> printer;
+    std::string description;
+    try {
+        printer = m_makePrinter();
+        const std::int32_t airport = Aeroports->ItemData(Aeroports->ListIndex());
+        const auto text = monthlyQueryText(airport, Mois->ListIndex() + 1, Année->Text());
+        if (!text) {
+            throw Failure(failure_number::InvalidPropertyValue, "No year chosen.");
+        }
+        // The month is read before the page is drawn, so the database is closed
+        // again before the first mark.
+        const std::vector<MonthRow> rows = readMonth(m_databaseFile, *text);
+        const CurveToggles toggles{CheckCourbe[1]->isChecked(), CheckCourbe[2]->isChecked(),
+                                   CheckCourbe[3]->isChecked()};
+        const std::string title = reportTitle(Mois->Text(), Année->Text(), Aeroports->Text());
+        const PageSize size{printer->Width(), printer->Height(), printer->ScaleWidth()};
+        printMonthReport(*printer, size, rows, toggles, title, m_layout.WindowBackground);
+        printer->EndDoc();
+        return;
+    } catch (const Failure& failure) {
+        description = failure.description();
+    } catch (const std::exception& failure) {
+        description = failure.what();
+    } catch (...) {
+        description = "Unexpected error";
+    }
+    if (printer) {
+        printer->KillDoc();
+    }
+    m_printMessage(QStringLiteral("Impossible d'imprimer ") + QString::fromStdString(description),
+                   QStringLiteral("Oups !"));
 }
 
 void StatistiqueMensuelle::MenuStatFermer_Click() {

@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 class Canvas;
+class PrinterSurface;
 class ListBox;
 class QAction;
 class QCheckBox;
@@ -41,6 +43,15 @@ public:
     // What the load reads the current month and year from; the computer's clock
     // unless a test sets one.
     void setClock(std::function<QDate()> today);
+
+    // The boxes of the printing: a Yes/No question (true for Yes), and a message
+    // with a stop icon. Modal boxes over the window unless a test answers them.
+    using PrintQuestion = std::function<bool(const QString& prompt, const QString& title)>;
+    using PrintMessage = std::function<void(const QString& prompt, const QString& title)>;
+    void setPrintBoxes(PrintQuestion question, PrintMessage message);
+    // The printer of each printing: the default printer unless a test gives another.
+    using PrinterMaker = std::function<std::unique_ptr<PrinterSurface>()>;
+    void setPrinter(PrinterMaker makePrinter);
 
     // Redraws the chart for the current selection; returns at once while the
     // window is not loaded. Never fails: what cannot be read draws no row.
@@ -90,6 +101,9 @@ private:
 
     std::filesystem::path m_databaseFile;
     std::function<QDate()> m_today;
+    PrintQuestion m_printQuestion;
+    PrintMessage m_printMessage;
+    PrinterMaker m_makePrinter;
     MonthLayout m_layout;
     QWidget* m_client = nullptr;
 };

@@ -6,6 +6,8 @@
 #include "platform/dao.h"
 #include "platform/failure.h"
 #include "platform/list_box.h"
+#include "platform/printer_surface.h"
+#include "statistics/monthly_report.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>
@@ -14,9 +16,11 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPrinterInfo>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -334,6 +338,163 @@ TEST_F(StatistiqueMensuelleTest, PictureOfADrawnMonth) {
     const double angle = -(220 + 90) * 3.141592 / 180;
     EXPECT_EQ(pixelAt(chart, 127.5 + 240 - std::cos(angle) * 63, 5120 + std::sin(angle) * 63),
               (Rgb{150, 0, 0}));
+}
+
+// The printing, answered by the test: Yes or No to the question, the messages
+// kept, the page written to a PDF file of the test's own.
+class PrintTest : public StatistiqueMensuelleTest {
+protected:
+    StatistiqueMensuelle& openForPrint(QDate today = QDate(2004, 3, 9)) {
+        auto& w = open(today);
+        w.setPrintBoxes(
+            [this](const QString& prompt, const QString& title) {
+                questions.push_back((title + "|" + prompt).toStdString());
+                return answer;
+            },
+            [this](const QString& prompt, const QString& title) {
+                messages.push_back((title + "|" + prompt).toStdString());
+            });
+        w.setPrinter([this] {
+            ++printers;
+            return std::make_unique<PrinterSurface>(pdf);
+        });
+        return w;
+    }
+
+    std::uintmax_t pdfSize() const {
+        return std::filesystem::exists(pdf) ? std::filesystem::file_size(pdf) : 0;
+    }
+
+    std::filesystem::path folder = test_support::freshFolder(
+        std::string("print-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path pdf = folder / "page.pdf";
+    bool answer = true;
+    int printers = 0;
+    std::vector<std::string> questions;
+    std::vector<std::string> messages;
+};
+
+TEST_F(PrintTest, NoOrAWindowNotLoadedPrintsNothing) {
+    storeMarch2004();
+    auto& w = openForPrint();
+    chooseMarch(w);
+    answer = false;
+    w.MenuStatImprimer_Click();
+    ASSERT_EQ(questions.size(), 1U);
+    EXPECT_EQ(questions[0], "Question|Tu veux imprimer le relevé ?");
+    answer = true;
+    w.StatsLoaded = false;
+    w.MenuStatImprimer_Click();
+    EXPECT_EQ(printers, 0);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+TEST_F(PrintTest, AMonthPrintsOnOnePage) {
+    storeMarch2004();
+    auto& w = openForPrint();
+    chooseMarch(w);
+    w.MenuStatImprimer_Click();
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(printers, 1);
+    ASSERT_GT(pdfSize(), 1000U);
+    std::ifstream file(pdf, std::ios::binary);
+    std::string head(5, ' ');
+    file.read(head.data(), 5);
+    EXPECT_EQ(head, "%PDF-");
+}
+
+TEST_F(PrintTest, AWindAboveClassTenCancelsTheJobUnlessTheBarsAreHidden) {
+    storeMarch2004();
+    store("10/03/2004", "12:00", 54, 5, 1010);
+    auto& w = openForPrint();
+    chooseMarch(w);
+    w.MenuStatImprimer_Click();
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages[0], "Oups !|Impossible d'imprimer Subscript out of range");
+    EXPECT_FALSE(std::filesystem::exists(pdf)) << "nothing of the cancelled job is printed";
+
+    w.CheckCourbe[3]->setChecked(false);
+    w.MenuStatImprimer_Click();
+    EXPECT_EQ(messages.size(), 1U);
+    EXPECT_GT(pdfSize(), 0U);
+}
+
+TEST_F(PrintTest, NoYearOrNoPrinterShowsTheMessageAndPrintsNothing) {
+    storeMarch2004();
+    {
+        auto& w = openForPrint(QDate(2007, 3, 9));
+        w.MenuStatImprimer_Click();
+        ASSERT_EQ(messages.size(), 1U);
+        EXPECT_EQ(messages[0].rfind("Oups !|Impossible d'imprimer ", 0), 0U) << messages[0];
+        EXPECT_FALSE(std::filesystem::exists(pdf));
+    }
+    {
+        // A printer that refuses the page: a file in a folder that does not exist.
+        auto& w = openForPrint();
+        w.setPrinter(
+            [this] { return std::make_unique<PrinterSurface>(folder / "none" / "x.pdf"); });
+        chooseMarch(w);
+        w.MenuStatImprimer_Click();
+        ASSERT_EQ(messages.size(), 2U);
+        EXPECT_EQ(messages[1], "Oups !|Impossible d'imprimer The printer cannot start the page");
+        EXPECT_TRUE(w.StatsLoaded);
+    }
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        // The default printer of a machine that has none; never tried where a
+        // real printer would print the page.
+        auto& w = openForPrint();
+        w.setPrinter([] { return std::make_unique<PrinterSurface>(); });
+        chooseMarch(w);
+        w.MenuStatImprimer_Click();
+        ASSERT_EQ(messages.size(), 3U);
+        EXPECT_EQ(messages[2], "Oups !|Impossible d'imprimer No printer is installed");
+    }
+}
+
+TEST_F(PrintTest, PictureOfAPrintedPage) {
+    storeMarch2004();
+    store("10/03/2004", "12:00", 45, -3, 998);
+    store("11/03/2004", "12:00", 2, 20, 1035);
+    {
+        auto& w = openForPrint();
+        chooseMarch(w);
+        w.MenuStatImprimer_Click();
+        ASSERT_TRUE(messages.empty()) << messages.front();
+        ASSERT_GT(pdfSize(), 0U);
+        // Beside the picture, to be looked at with a PDF viewer.
+        std::filesystem::copy_file(pdf, test_support::outputFile("printed_month.pdf"),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // The same page through the same painter on an image, at screen scale.
+    fillWindPalette();
+    const auto text = monthlyQueryText(AirportIndex(database, "LFLL"), 3, "2004");
+    ASSERT_TRUE(text);
+    const auto rows = readMonth(database, *text);
+    Canvas page;
+    page.resize(794, 1123); // A4 at 96 dots per inch
+    page.setBackColor(Rgb{255, 255, 255});
+    page.setForeColor(Rgb{0, 0, 0});
+    const PageSize size{page.ScaleWidth(), page.ScaleHeight(), page.ScaleWidth() - 300};
+    printMonthReport(page, size, rows, {}, reportTitle("March", "2004", " * Lyon - Saint-Exupéry"));
+    ASSERT_TRUE(page.image().save(
+        QString::fromStdString(test_support::outputFile("printed_month.png").string())));
+
+    page.setFontSize(8.25);
+    const ReportPage chart =
+        reportPage(page.TextWidth("99 Nds "), page.TextHeight("99 Nds "), size);
+    const double column = chart.ChartWidth / 31.0;
+    const auto centre = [&](int day) { return chart.ChartLeft + (day - 0.5) * column; };
+    const auto knots = [&](double v) { return chart.ChartBottom - v * chart.ChartHeight / 50; };
+    const QImage& image = page.image();
+    // Day 5: the mean bar (10 knots, class 2) and the maximum above it (15 knots, class 3).
+    EXPECT_EQ(pixelAt(image, centre(5), knots(5)), WindPalette[2]);
+    EXPECT_EQ(pixelAt(image, centre(5), knots(12.5)), WindPalette[3]);
+    // Day 10: 45 knots, class 9.
+    EXPECT_EQ(pixelAt(image, centre(10), knots(30)), WindPalette[9]);
+    // Outside the bars: the page.
+    EXPECT_EQ(pixelAt(image, centre(20) + 40, knots(3) + 40), (Rgb{255, 255, 255}));
 }
 
 } // namespace

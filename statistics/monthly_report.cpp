@@ -1,0 +1,233 @@
+#include "statistics/monthly_report.h"
+
+#include "core/curve.h"
+#include "core/numbers.h"
+#include "core/wind.h"
+#include "platform/failure.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace {
+
+constexpr Rgb GridGrey{224, 224, 224};
+constexpr Rgb Black{0, 0, 0};
+constexpr Rgb ZeroDegreePink{255, 192, 255};
+constexpr Rgb Olive{128, 128, 0};
+
+constexpr Rgb PressureBoundFill{255, 255, 220};
+constexpr Rgb PressureBoundLine{230, 230, 170};
+constexpr Rgb PressureMeanFill{255, 255, 192};
+constexpr Rgb TemperatureBoundFill{220, 220, 255};
+constexpr Rgb TemperatureBoundLine{192, 192, 255};
+constexpr Rgb TemperatureMeanFill{255, 192, 255};
+constexpr Rgb TemperatureMeanLine{192, 0, 192};
+
+constexpr std::string_view MeasureText = "99 Nds ";
+constexpr double ArrowDrop = 300; // below the chart's bottom edge
+constexpr std::int16_t ArrowSize = 200;
+constexpr double PeakHourPoints = 6;
+constexpr double LabelPoints = 8;
+
+std::int16_t whole16(double value) {
+    const auto result = toInt16(roundHalfEven(value));
+    if (!result) {
+        throw Failure(failure_number::Overflow, "Overflow");
+    }
+    return *result;
+}
+
+template <typename T> const T& present(const std::optional<T>& value) {
+    if (!value) {
+        throw Failure(failure_number::InvalidUseOfNull, "Invalid use of Null");
+    }
+    return *value;
+}
+
+// The palette has no colour past class 10: such a wind stops the page.
+Rgb classColour(double knots) {
+    return windColour(windClass(knots));
+}
+
+std::string twoDigits(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", value);
+    return text;
+}
+
+std::string roundedKnots(double knots) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f nds", roundHalfEven(knots));
+    return text;
+}
+
+} // namespace
+
+ReportPage reportPage(double TW, double TH, const PageSize& size) {
+    ReportPage page;
+    page.ChartLeft = whole16(TW + 50);
+    page.ChartBottom = whole16(TH + size.Height / 2);
+    page.ChartHeight = whole16((page.ChartBottom - 50) - TH);
+    page.ChartWidth = whole16((size.ScaleWidth - 100) - TW);
+    return page;
+}
+
+std::string reportTitle(std::string_view month, std::string_view year, std::string_view airport) {
+    std::string title = "Relevé Météo ";
+    title += month;
+    title += ' ';
+    title += year;
+    title += " : ";
+    title += airport;
+    return title;
+}
+
+std::string peakHourText(std::string_view time) {
+    // h or hh, ':', mm, and seconds that are not shown.
+    int hour = 0;
+    int minute = 0;
+    std::size_t at = 0;
+    const auto digits = [&](int& value, std::size_t least, std::size_t most) {
+        std::size_t count = 0;
+        value = 0;
+        while (at < time.size() && count < most &&
+               std::isdigit(static_cast<unsigned char>(time[at])) != 0) {
+            value = value * 10 + (time[at] - '0');
+            ++at;
+            ++count;
+        }
+        return count >= least;
+    };
+    bool valid = digits(hour, 1, 2) && at < time.size() && time[at++] == ':' &&
+                 digits(minute, 2, 2) && hour < 24 && minute < 60;
+    if (valid && at < time.size()) {
+        int second = 0;
+        valid = time[at++] == ':' && digits(second, 2, 2) && second < 60 && at == time.size();
+    }
+    if (!valid) {
+        throw Failure(failure_number::TypeMismatch, "Type mismatch");
+    }
+    return twoDigits(hour) + ":" + twoDigits(minute);
+}
+
+void printMonthReport(Surface& printer, const PageSize& size, const std::vector<MonthRow>& rows,
+                      const CurveToggles& toggles, std::string_view title, Rgb windowBackground) {
+    const double TW = printer.TextWidth(MeasureText);
+    const double TH = printer.TextHeight(MeasureText);
+    const ReportPage page = reportPage(TW, TH, size);
+    const double left = page.ChartLeft;
+    const double bottom = page.ChartBottom;
+    const double height = page.ChartHeight;
+    const double width = page.ChartWidth;
+    const double right = left + width;
+
+    printer.setFillStyle(Surface::FillSolid);
+
+    for (int i = 0; i <= 20; ++i) {
+        const double y = bottom - height + i * height / 20;
+        printer.Line(left, y, right, y, GridGrey);
+        if (i == 10) {
+            // The 25-knot line is the 0 °C level.
+            printer.setDrawWidth(5);
+            printer.Line(left, y, right, y, ZeroDegreePink);
+            printer.setDrawWidth(1);
+        }
+        if (i % 5 == 0) {
+            printer.Line(left, y, right, y, Black);
+        }
+        printer.setCurrentX(left - TW);
+        printer.setCurrentY(y - TH / 2);
+        printer.Print(roundedKnots(50 - 2.5 * i));
+    }
+
+    printer.setDrawWidth(5);
+    const double y1015 = bottom - 55.0 / 80 * height;
+    printer.Line(left, y1015, right, y1015, Olive);
+    printer.setDrawWidth(1);
+
+    double afterDayNumbers = 0;
+    for (int d = 0; d <= MonthDays; ++d) {
+        const double x = left + d * width / MonthDays;
+        printer.Line(x, bottom, x, bottom - height, GridGrey);
+        if (d == 0 || d == MonthDays) {
+            printer.Line(x, bottom, x, bottom - height, Black);
+        }
+        if (d < MonthDays) {
+            const std::string number = twoDigits(d + 1);
+            printer.setCurrentX(x + width / 62 - printer.TextWidth(number) / 2);
+            printer.setCurrentY(bottom);
+            printer.Print(number);
+            afterDayNumbers = printer.CurrentY();
+        }
+    }
+    // The last column line ends on the chart's top edge; a month without rows
+    // puts its title under the day numbers, not over the chart.
+    printer.setCurrentX(0);
+    printer.setCurrentY(afterDayNumbers);
+
+    const auto pressureY = [&](double hPa) { return bottom - (hPa - 960) / 80 * height; };
+    const auto temperatureY = [&](double degrees) {
+        return (bottom - height / 2) - degrees / 40 * height / 2;
+    };
+    // The point sits on y held in 16 bits; the segment to it ends at the exact y.
+    const auto addPoint = [&](Curve& curve, double x, double y) {
+        whole16(y);
+        curve.add(printer, x, y);
+    };
+
+    Curve pmini(PressureBoundLine, PressureBoundFill);
+    Curve pmaxi(PressureBoundLine, PressureBoundFill);
+    Curve pmoyen(Olive, PressureMeanFill);
+    Curve tempmini(TemperatureBoundLine, TemperatureBoundFill);
+    Curve tempmaxi(TemperatureBoundLine, TemperatureBoundFill);
+    Curve tempmoyen(TemperatureMeanLine, TemperatureMeanFill);
+
+    for (const MonthRow& row : rows) {
+        const int d = present(row.day);
+        if (d < 1 || d > MonthDays) {
+            throw Failure(failure_number::SubscriptOutOfRange, "Subscript out of range");
+        }
+        const double columnLeft = left + (d - 1) * width / MonthDays;
+        const double columnRight = left + d * width / MonthDays;
+        const double centre = (columnLeft + columnRight) / 2;
+
+        if (toggles.wind) {
+            printer.setFontSize(PeakHourPoints);
+            const double maxi = present(row.brizemaxi);
+            printer.setFillColor(classColour(maxi));
+            const double maxiTop = bottom - maxi * height / 50;
+            printer.Box(columnLeft + 30, bottom, columnRight - 30, maxiTop, windowBackground);
+            const std::string peak = peakHourText(present(row.heuredepointe));
+            // Centred 3 twips above the bar.
+            printer.setCurrentX(centre - printer.TextWidth(peak) / 2);
+            printer.setCurrentY(maxiTop - printer.TextHeight(peak) - 3);
+            printer.Print(peak);
+            const double moyen = present(row.brizemoyen);
+            printer.setFillColor(classColour(moyen));
+            printer.Box(columnLeft, bottom, columnRight, bottom - moyen * height / 50, Black);
+            printer.setFontSize(LabelPoints);
+        }
+        if (toggles.pressure && row.pmoyen) {
+            addPoint(pmini, centre, pressureY(present(row.pmini)));
+            addPoint(pmaxi, centre, pressureY(present(row.pmaxi)));
+            addPoint(pmoyen, centre, pressureY(*row.pmoyen));
+        }
+        if (toggles.temperature && row.tempmoyen) {
+            addPoint(tempmini, centre, temperatureY(present(row.tempmini)));
+            addPoint(tempmaxi, centre, temperatureY(present(row.tempmaxi)));
+            addPoint(tempmoyen, centre, temperatureY(*row.tempmoyen));
+        }
+        const auto degrees = parseNumber(present(row.Orientation));
+        if (!degrees) {
+            throw Failure(failure_number::TypeMismatch, "Type mismatch");
+        }
+        std::int16_t arrowSize = ArrowSize;
+        DrawWindArrow(centre, bottom + ArrowDrop, whole16(*degrees), printer, arrowSize);
+    }
+
+    // Under where the last drawing left the position: the last arrow's dot, or
+    // the line under the day numbers.
+    printer.setCurrentX(size.Width / 2 - printer.TextWidth(title) / 2);
+    printer.setCurrentY(printer.CurrentY() + 200);
+    printer.Print(title);
+}
