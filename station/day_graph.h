@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls.h"
 #include "platform/surface.h"
 
 #include <array>
@@ -16,23 +17,6 @@
 
 inline constexpr int SlotCount = 48; // half hours of a day
 inline constexpr int HourCount = 24;
-
-struct ControlRect {
-    double Left = 0;
-    double Top = 0;
-    double Width = 0;
-    double Height = 0;
-};
-
-struct LineControl {
-    double X1 = 0;
-    double Y1 = 0;
-    double X2 = 0;
-    double Y2 = 0;
-    Rgb BorderColor;
-    int BorderWidth = 1; // pixels
-    bool Visible = true;
-};
 
 enum class TextAlignment { Left, Right, Center };
 

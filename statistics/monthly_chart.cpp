@@ -155,7 +155,7 @@ MonthDrawing drawMonth(Surface& surface, const std::vector<MonthRow>& rows,
     });
     steps.run([&] {
         for (int d = 1; d <= MonthDays; ++d) {
-            const ChartRect& label = layout.jour(d);
+            const ControlRect& label = layout.jour(d);
             const double x = label.Left + label.Width;
             surface.Line(x, layout.Lverticale.Y1, x, layout.Lverticale.Y2, GridGrey);
         }
@@ -175,7 +175,7 @@ MonthDrawing drawMonth(Surface& surface, const std::vector<MonthRow>& rows,
             continue;
         }
         const int d = *row.day;
-        const ChartRect& label = layout.jour(d);
+        const ControlRect& label = layout.jour(d);
         const double L = label.Left;
         const double W = label.Width;
         const double x = L + W / 2;

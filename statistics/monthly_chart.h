@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls.h"
 #include "platform/surface.h"
 
 #include <array>
@@ -17,40 +18,24 @@
 
 inline constexpr int MonthDays = 31;
 
-struct ChartRect {
-    double Left = 0;
-    double Top = 0;
-    double Width = 0;
-    double Height = 0;
-};
-
-struct ChartLine {
-    double X1 = 0;
-    double Y1 = 0;
-    double X2 = 0;
-    double Y2 = 0;
-    Rgb BorderColor;
-    int BorderWidth = 1; // pixels
-};
-
 // What the chart reads of the picture box and its controls. A default-constructed
 // layout is the design.
 struct MonthLayout {
     MonthLayout();
 
-    ChartLine Lverticale;   // Y1 the 0-knot level, Y2 the 50-knot level
-    ChartLine Lhorizontale; // X1, X2 the chart's ends; Y1 the bars' base, Y2 the arrows' reference
-    ChartLine Line2;        // right edge
-    ChartLine Line3;        // top edge
-    std::array<ChartLine, 2> Line1;        // 0: the 0 °C line, 1: the 1015 hPa line
-    std::array<ChartRect, MonthDays> Jour; // the day labels, day d at d - 1
-    ChartRect Shape1;                      // the strip of day labels and arrows
-    ChartRect Bulletin;                    // the day panel
+    LineControl Lverticale;   // Y1 the 0-knot level, Y2 the 50-knot level
+    LineControl Lhorizontale; // X1, X2 the chart's ends; Y1 the bars' base, Y2 the arrows' reference
+    LineControl Line2;        // right edge
+    LineControl Line3;        // top edge
+    std::array<LineControl, 2> Line1;        // 0: the 0 °C line, 1: the 1015 hPa line
+    std::array<ControlRect, MonthDays> Jour; // the day labels, day d at d - 1
+    ControlRect Shape1;                      // the strip of day labels and arrows
+    ControlRect Bulletin;                    // the day panel
 
     // Outline of the maximum bars: the system's window-background colour.
     Rgb WindowBackground{255, 255, 255};
 
-    const ChartRect& jour(int day) const { return Jour.at(static_cast<std::size_t>(day - 1)); }
+    const ControlRect& jour(int day) const { return Jour.at(static_cast<std::size_t>(day - 1)); }
     // Lverticale.Y1 - Lverticale.Y2.
     double height() const;
 };

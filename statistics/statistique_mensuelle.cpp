@@ -152,13 +152,13 @@ protected:
             result.setCapStyle(Qt::SquareCap);
             return result;
         };
-        const ChartRect& strip = m_layout.Shape1;
+        const ControlRect& strip = m_layout.Shape1;
         painter.setPen(pen(FrameRed, 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(
             QRectF(pixel(strip.Left, strip.Top), pixel(strip.Left + strip.Width - TwipsPerPixel,
                                                        strip.Top + strip.Height - TwipsPerPixel)));
-        for (const ChartLine* line : {&m_layout.Line1[0], &m_layout.Line1[1], &m_layout.Lverticale,
+        for (const LineControl* line : {&m_layout.Line1[0], &m_layout.Line1[1], &m_layout.Lverticale,
                                       &m_layout.Lhorizontale, &m_layout.Line2, &m_layout.Line3}) {
             painter.setPen(pen(line->BorderColor, line->BorderWidth));
             painter.drawLine(pixel(line->X1, line->Y1), pixel(line->X2, line->Y2));
@@ -271,7 +271,7 @@ StatistiqueMensuelle::StatistiqueMensuelle(std::filesystem::path databaseFile, Q
     }
 
     for (int d = 1; d <= MonthDays; ++d) {
-        const ChartRect& design = m_layout.jour(d);
+        const ControlRect& design = m_layout.jour(d);
         auto* label = placed(new QLabel(QStringLiteral("00"), Picture1), design.Left, design.Top,
                              design.Width, design.Height);
         label->setTextFormat(Qt::PlainText);
@@ -287,7 +287,7 @@ StatistiqueMensuelle::StatistiqueMensuelle(std::filesystem::path databaseFile, Q
     }
 
     // Last, so that it lies over the day labels' neighbours and the frame.
-    const ChartRect& panel = m_layout.Bulletin;
+    const ControlRect& panel = m_layout.Bulletin;
     Bulletin = placed(new QLabel(Picture1), panel.Left, panel.Top, panel.Width, panel.Height);
     Bulletin->setTextFormat(Qt::PlainText);
     Bulletin->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -356,7 +356,7 @@ void StatistiqueMensuelle::Form_Load() {
     steps.run([&] {
         const QLabel* model = TxtTemp.at(0);
         const double height = model->height() * TwipsPerPixel;
-        const ChartLine& scale = m_layout.Lverticale;
+        const LineControl& scale = m_layout.Lverticale;
         for (int i = 5; i <= 50; i += 5) {
             const double top = roundHalfEven(Picture1Design.Top + scale.Y1 -
                                              (scale.Y1 - scale.Y2) * i / 50 - height / 2);

@@ -89,7 +89,7 @@ public:
     QAction* MenuStatFermer = nullptr;
 
     // Picture1's place in the client area, in twips.
-    static constexpr ChartRect Picture1Design{2640, 204, 7455, 5535};
+    static constexpr ControlRect Picture1Design{2640, 204, 7455, 5535};
 
 protected:
     void closeEvent(QCloseEvent* event) override;
