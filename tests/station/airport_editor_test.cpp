@@ -35,6 +35,8 @@
 
 namespace {
 
+using test_support::logMessages;
+
 const std::string PreferredMissing = "You must have a prefered airpor selected.";
 const std::string NoneSelected = "You must select at least one airport....";
 
@@ -93,24 +95,6 @@ std::vector<std::string> codesWhere(const std::filesystem::path& database, bool 
         }
     }
     return codes;
-}
-
-// The messages of log/log.txt under a folder, without their date and time.
-std::vector<std::string> logMessages(const std::filesystem::path& folder) {
-    std::ifstream file(folder / "log" / "log.txt", std::ios::binary);
-    std::vector<std::string> messages;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        std::string message = line.size() > 11 ? line.substr(11) : "";
-        if (message.size() > 9 && message[2] == ':' && message[5] == ':' && message[8] == ' ') {
-            message.erase(0, 9);
-        }
-        messages.push_back(message);
-    }
-    return messages;
 }
 
 std::vector<std::string> items(const ListControl& list) {

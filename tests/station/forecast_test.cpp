@@ -216,18 +216,7 @@ protected:
         QTest::mouseClick(form->List1->viewport(), Qt::RightButton, {}, centreOf(position));
     }
 
-    std::vector<std::string> log() const {
-        std::ifstream file(runFolder / "log" / "log.txt", std::ios::binary);
-        std::vector<std::string> messages;
-        std::string line;
-        while (std::getline(file, line)) {
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
-            messages.push_back(line.substr(std::min(line.size(), std::size_t{20})));
-        }
-        return messages;
-    }
+    std::vector<std::string> log() const { return test_support::logMessages(runFolder); }
 
     void setCode(const std::string& ida, const dao::Value& code) {
         auto db = dao::Database::Open(database);

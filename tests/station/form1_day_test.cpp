@@ -104,18 +104,7 @@ protected:
         return f;
     }
 
-    std::vector<std::string> log() const {
-        std::ifstream file(database.parent_path() / "log" / "log.txt", std::ios::binary);
-        std::vector<std::string> messages;
-        std::string line;
-        while (std::getline(file, line)) {
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
-            messages.push_back(line.substr(std::min(line.size(), std::size_t{20})));
-        }
-        return messages;
-    }
+    std::vector<std::string> log() const { return test_support::logMessages(database.parent_path()); }
 
     int logged(const std::string& message) const {
         int count = 0;

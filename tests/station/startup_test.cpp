@@ -29,6 +29,8 @@
 
 namespace {
 
+using test_support::logMessages;
+
 using test_support::FakeObservationServer;
 using test_support::waitUntil;
 
@@ -43,25 +45,6 @@ std::string currentTestName() {
         }
     }
     return name;
-}
-
-// The messages of log/log.txt under a folder, without their date and time.
-std::vector<std::string> logMessages(const std::filesystem::path& folder) {
-    std::ifstream file(folder / "log" / "log.txt", std::ios::binary);
-    std::vector<std::string> messages;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        // "dd/mm/yyyy hh:mm:ss message", or "dd/mm/yyyy message" at midnight.
-        std::string message = line.size() > 11 ? line.substr(11) : "";
-        if (message.size() > 9 && message[2] == ':' && message[5] == ':' && message[8] == ' ') {
-            message.erase(0, 9);
-        }
-        messages.push_back(message);
-    }
-    return messages;
 }
 
 void execute(const std::filesystem::path& database, const char* sql) {

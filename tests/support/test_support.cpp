@@ -3,6 +3,7 @@
 #include "tools/schema.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 namespace test_support {
@@ -36,6 +37,24 @@ std::filesystem::path freshDatabase(const std::string& name) {
 
 std::filesystem::path dataFile(const std::string& name) {
     return std::filesystem::path(ZARVO_TEST_DATA_DIR) / name;
+}
+
+std::vector<std::string> logMessages(const std::filesystem::path& folder) {
+    std::ifstream file(folder / "log" / "log.txt", std::ios::binary);
+    std::vector<std::string> messages;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        // "dd/mm/yyyy hh:mm:ss message", or "dd/mm/yyyy message" at midnight.
+        std::string message = line.size() > 11 ? line.substr(11) : "";
+        if (message.size() > 9 && message[2] == ':' && message[5] == ':' && message[8] == ' ') {
+            message.erase(0, 9);
+        }
+        messages.push_back(message);
+    }
+    return messages;
 }
 
 std::filesystem::path outputFile(const std::string& name) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -13,6 +14,10 @@ std::filesystem::path freshFolder(const std::string& name);
 std::filesystem::path freshDatabase(const std::string& name);
 
 std::filesystem::path dataFile(const std::string& name);
+
+// The messages of log/log.txt under a folder, in order, without their date and
+// time (the time is missing from lines written at exactly midnight).
+std::vector<std::string> logMessages(const std::filesystem::path& folder);
 
 // Where tests save what they draw (PNG files) for a person to look at.
 std::filesystem::path outputFile(const std::string& name);
