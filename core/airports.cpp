@@ -44,7 +44,8 @@ std::string StoreMetaf(const std::filesystem::path& databaseFile, const std::str
     dao::Recordset recordset;
     std::string place;
     steps.run([&] { database = dao::Database::Open(databaseFile); });
-    steps.run([&] { recordset = database.OpenRecordset("Aéroports", dao::RecordsetType::Dynaset); });
+    steps.run(
+        [&] { recordset = database.OpenRecordset("Aéroports", dao::RecordsetType::Dynaset); });
     steps.run([&] { recordset.FindFirst(textCriteria("IDA", record.Station)); });
     steps.run([&] {
         if (!recordset.NoMatch()) {
@@ -60,7 +61,8 @@ std::string StoreMetaf(const std::filesystem::path& databaseFile, const std::str
         const auto set = [&](const char* name, const dao::Value& value) {
             steps.run([&] { recordset.setField(name, value); });
         };
-        steps.run([&] { recordset = database.OpenRecordset("Brize", dao::RecordsetType::Dynaset); });
+        steps.run(
+            [&] { recordset = database.OpenRecordset("Brize", dao::RecordsetType::Dynaset); });
         steps.run([&] { recordset.AddNew(); });
         set("lieu", place);
         set("daterelevé", record.DateText);

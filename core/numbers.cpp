@@ -10,7 +10,9 @@ namespace {
 
 constexpr std::size_t MaxExactDigits = 15;
 
-bool isTrimmed(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isTrimmed(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 template <typename Int> std::optional<Int> toWhole(double value) {
     constexpr auto lo = static_cast<double>(std::numeric_limits<Int>::min());
@@ -88,14 +90,18 @@ double roundHalfEven(double value) {
     return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
 }
 
-std::optional<std::int16_t> toInt16(double value) { return toWhole<std::int16_t>(value); }
+std::optional<std::int16_t> toInt16(double value) {
+    return toWhole<std::int16_t>(value);
+}
 
 std::optional<std::int16_t> toInt16(std::string_view text) {
     const auto number = parseNumber(text);
     return number ? toInt16(*number) : std::nullopt;
 }
 
-std::optional<std::int32_t> toInt32(double value) { return toWhole<std::int32_t>(value); }
+std::optional<std::int32_t> toInt32(double value) {
+    return toWhole<std::int32_t>(value);
+}
 
 std::optional<std::int32_t> toInt32(std::string_view text) {
     const auto number = parseNumber(text);

@@ -5,9 +5,9 @@
 #include "core/numbers.h"
 #include "core/steps.h"
 #include "platform/dao.h"
+#include "platform/design_layout.h"
 #include "platform/list_control.h"
 #include "platform/multi_list_box.h"
-#include "station/design_layout.h"
 #include "station/program_icon.h"
 
 #include <QCloseEvent>

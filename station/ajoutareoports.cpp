@@ -5,10 +5,10 @@
 #include "core/numbers.h"
 #include "core/steps.h"
 #include "platform/dao.h"
+#include "platform/design_layout.h"
 #include "platform/list_control.h"
 #include "station/aeroports_config.h"
 #include "station/day_graph.h"
-#include "station/design_layout.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,4 +1,5 @@
 #include "station/forecast_form.h"
+#include "platform/design_layout.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -7,16 +8,6 @@
 #include <cmath>
 
 namespace {
-
-int pixels(double twips) {
-    return static_cast<int>(std::lround(twips / 15.0));
-}
-
-template <typename Control>
-Control* placed(Control* control, int left, int top, int width, int height) {
-    control->setGeometry(pixels(left), pixels(top), pixels(width), pixels(height));
-    return control;
-}
 
 void setBackColour(QWidget* control, QColor colour) {
     QPalette palette = control->palette();
@@ -27,7 +18,7 @@ void setBackColour(QWidget* control, QColor colour) {
 
 // Page text is shown as it stands, never read as markup.
 QLabel* plainLabel(QWidget* parent, int left, int top, int width, int height) {
-    auto* label = placed(new QLabel(parent), left, top, width, height);
+    auto* label = designPlaced(new QLabel(parent), left, top, width, height);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
@@ -58,7 +49,7 @@ QLabel* textLabel(QWidget* parent, int left, int top) {
 
 forecastform::forecastform(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Forecast"));
-    resize(pixels(10830), pixels(6765));
+    resize(designPixels(10830), designPixels(6765));
     QFont designFont = font();
     designFont.setPointSizeF(8);
     setFont(designFont);
@@ -87,12 +78,12 @@ forecastform::forecastform(QWidget* parent) : QWidget(parent) {
 
     const int boxes[4][2] = {{2592, 900}, {9324, 912}, {5964, 3468}, {9336, 3456}};
     for (std::size_t k = 0; k < temp.size(); ++k) {
-        temp[k] = placed(new QLabel(this), boxes[k][0], boxes[k][1], 888, 456);
+        temp[k] = designPlaced(new QLabel(this), boxes[k][0], boxes[k][1], 888, 456);
         // The system's scroll-bar colour.
         setBackColour(temp[k], palette().color(QPalette::Button));
     }
 
-    Command1 = placed(new QPushButton(QStringLiteral("Close"), this), 4632, 6240, 1368, 390);
+    Command1 = designPlaced(new QPushButton(QStringLiteral("Close"), this), 4632, 6240, 1368, 390);
     connect(Command1, &QPushButton::clicked, this, &forecastform::Command1_Click);
 }
 

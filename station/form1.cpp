@@ -1,4 +1,5 @@
 #include "station/form1.h"
+#include "platform/design_layout.h"
 
 #include "core/airports.h"
 #include "core/log.h"
@@ -45,22 +46,11 @@ namespace {
 
 constexpr const char* NoActiveAirport = "No active airport";
 
-
 constexpr double TwipsPerPixel = 15;
 
-int pixels(double twips) {
-    return static_cast<int>(std::lround(twips / TwipsPerPixel));
-}
-
-// Controls are placed at their design values in twips.
-template <typename Control>
-Control* placed(Control* control, int left, int top, int width, int height) {
-    control->setGeometry(pixels(left), pixels(top), pixels(width), pixels(height));
-    return control;
-}
-
 QLabel* label(QWidget* parent, const char* text, int left, int top, int width, int height) {
-    auto* control = placed(new QLabel(QString::fromUtf8(text), parent), left, top, width, height);
+    auto* control =
+        designPlaced(new QLabel(QString::fromUtf8(text), parent), left, top, width, height);
     control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     control->setWordWrap(true);
     return control;
@@ -68,16 +58,6 @@ QLabel* label(QWidget* parent, const char* text, int left, int top, int width, i
 
 QString qText(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-template <typename Control> Control* placed(Control* control, const ControlRect& rect) {
-    control->setGeometry(pixels(rect.Left), pixels(rect.Top), pixels(rect.Width),
-                         pixels(rect.Height));
-    return control;
-}
-
-QColor qColour(Rgb colour) {
-    return QColor(colour.red, colour.green, colour.blue);
 }
 
 void setBackColour(QWidget* control, Rgb colour) {
@@ -116,7 +96,7 @@ Qt::Alignment alignmentOf(TextAlignment alignment) {
 // A label of the design, transparent unless its parent paints behind it.
 QLabel* designLabel(QWidget* parent, const LabelControl& design, const QFont& windowFont) {
     auto* control =
-        placed(new QLabel(QString::fromStdString(design.Caption), parent), design.geometry);
+        designPlaced(new QLabel(QString::fromStdString(design.Caption), parent), design.geometry);
     control->setTextFormat(Qt::PlainText);
     control->setFont(fontOf(design.Font, windowFont));
     control->setAlignment(alignmentOf(design.Alignment));
@@ -223,19 +203,20 @@ Form1::Form1(StationSettings settings, std::filesystem::path databaseFile, QWidg
     : QWidget(parent), m_settings(std::move(settings)), m_databaseFile(std::move(databaseFile)),
       m_now([] { return QDateTime::currentDateTime(); }), m_msgBox(modalMsgBox(this)) {
     setWindowTitle(QStringLiteral("Zarvo"));
-    setFixedSize(pixels(11715), pixels(4515));
+    setFixedSize(designPixels(11715), designPixels(4515));
     // About the size of the classic 8-point dialog font, for which the design was laid out.
     QFont designFont = font();
     designFont.setPointSizeF(8);
     setFont(designFont);
 
-    Frame1 = placed(new QGroupBox(QString::fromUtf8("Wind & &Temp."), this), 0, 0, 2235, 2205);
+    Frame1 =
+        designPlaced(new QGroupBox(QString::fromUtf8("Wind & &Temp."), this), 0, 0, 2235, 2205);
     Label1 = label(Frame1, "", 120, 240, 2040, 255);
     Label2 = label(Frame1, "", 120, 495, 2040, 420);
     Label3 = label(Frame1, "", 120, 960, 2040, 255);
     Label6 = label(Frame1, "", 120, 1245, 1245, 420);
     TXTforce = label(Frame1, "", 120, 1695, 1245, 420);
-    PV = placed(new Canvas(Frame1), 1395, 1245, 735, 735);
+    PV = designPlaced(new Canvas(Frame1), 1395, 1245, 735, 735);
     // O(uest) on the left, N at the top, E on the right, S at the bottom.
     const struct {
         const char* letter;
@@ -255,8 +236,8 @@ Form1::Form1(StationSettings settings, std::filesystem::path databaseFile, QWidg
     Label7 = label(this, "Zulu:", 60, 2535, 1020, 255);
     Label11 = label(this, "Label11", 1110, 2535, 1020, 255);
 
-    Frame4 = placed(new QGroupBox(QStringLiteral("Aiarport"), this), 0, 3120, 2235, 1455);
-    List1 = placed(new ListBox(Frame4), 90, 240, 2052, 840);
+    Frame4 = designPlaced(new QGroupBox(QStringLiteral("Aiarport"), this), 0, 3120, 2235, 1455);
+    List1 = designPlaced(new ListBox(Frame4), 90, 240, 2052, 840);
     // Long items are cut at the edge, as in a plain list box.
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     List1->setToolTip(
@@ -299,8 +280,8 @@ void Form1::createDayGraph() {
     const DayLayout& design = m_design;
     const QFont windowFont = font();
 
-    FormSurface = placed(new Canvas(this), 0, 0, static_cast<int>(design.ClientWidth),
-                         static_cast<int>(design.ClientHeight));
+    FormSurface = designPlaced(new Canvas(this), 0, 0, static_cast<int>(design.ClientWidth),
+                               static_cast<int>(design.ClientHeight));
     // Clicks and moves over the drawing are the window's own.
     FormSurface->setAttribute(Qt::WA_TransparentForMouseEvents);
     // A move given to the drawing itself goes on to the window.
@@ -329,7 +310,7 @@ void Form1::createDayGraph() {
     m_lines->setGeometry(FormSurface->geometry());
 
     for (std::size_t h = 0; h < ICO.size(); ++h) {
-        ICO[h] = placed(new QLabel(this), design.ICO[h]);
+        ICO[h] = designPlaced(new QLabel(this), design.ICO[h]);
         ICO[h]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         Label8[h] = designLabel(this, design.Label8[h], windowFont);
     }
@@ -340,12 +321,13 @@ void Form1::createDayGraph() {
         Label10[member] = designLabel(this, caption, windowFont);
     }
 
-    LeBulletin = placed(new PanelFrame(QString::fromStdString(design.LeBulletin.Caption), this),
-                        design.LeBulletin.geometry);
+    LeBulletin =
+        designPlaced(new PanelFrame(QString::fromStdString(design.LeBulletin.Caption), this),
+                     design.LeBulletin.geometry);
     setBackColour(LeBulletin, *design.LeBulletin.BackColor);
-    Shape1 = placed(new QWidget(LeBulletin), design.Shape1.geometry);
+    Shape1 = designPlaced(new QWidget(LeBulletin), design.Shape1.geometry);
     setBackColour(Shape1, design.Shape1.FillColor);
-    Shape2 = placed(new QWidget(LeBulletin), design.Shape2.geometry);
+    Shape2 = designPlaced(new QWidget(LeBulletin), design.Shape2.geometry);
     setBackColour(Shape2, design.Shape2.FillColor);
     TXTtitre = designLabel(LeBulletin, design.TXTtitre, windowFont);
     TXTbulletin = designLabel(LeBulletin, design.TXTbulletin, windowFont);
@@ -356,12 +338,12 @@ void Form1::createDayGraph() {
     body.setPointSizeF(7.0);
     TXTbulletin->setFont(body);
 
-    ChoixDate = placed(new ComboBox(this), design.ChoixDate);
+    ChoixDate = designPlaced(new ComboBox(this), design.ChoixDate);
     // The style's wide inner margins would cut the date at the design width.
     ChoixDate->setStyleSheet(
         QStringLiteral("QComboBox { padding-left: 2px; padding-right: 0px; }"));
     ChoixDate->setClickHandler([this] { ChoixDate_Click(); });
-    Picture1 = placed(new QLabel(this), design.Picture1);
+    Picture1 = designPlaced(new QLabel(this), design.Picture1);
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // Drawing at the bottom, the lines on it, every control above both; the

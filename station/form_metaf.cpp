@@ -1,8 +1,8 @@
 #include "station/form_metaf.h"
 
 #include "core/airports.h"
+#include "platform/design_layout.h"
 #include "platform/keep_on_top.h"
-#include "station/design_layout.h"
 
 #include <QLabel>
 #include <QPalette>

@@ -1,4 +1,5 @@
 #include "station/promo.h"
+#include "platform/design_layout.h"
 
 #include <QDateTime>
 #include <QGroupBox>
@@ -9,36 +10,24 @@
 
 #include <cmath>
 
-namespace {
-
-int pixels(double twips) {
-    return static_cast<int>(std::lround(twips / 15.0));
-}
-
-template <typename Control>
-Control* placed(Control* control, int left, int top, int width, int height) {
-    control->setGeometry(pixels(left), pixels(top), pixels(width), pixels(height));
-    return control;
-}
-
-} // namespace
+namespace {} // namespace
 
 promo::promo(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("News form Zarvo"));
-    resize(pixels(7560), pixels(4050));
+    resize(designPixels(7560), designPixels(4050));
     QFont designFont = font();
     designFont.setPointSizeF(8);
     setFont(designFont);
 
-    Frame1 = placed(new QGroupBox(QStringLiteral("News......"), this), 1320, 240, 4935, 3015);
-    Label1 = placed(new QLabel(Frame1), 240, 360, 4455, 2535);
+    Frame1 = designPlaced(new QGroupBox(QStringLiteral("News......"), this), 1320, 240, 4935, 3015);
+    Label1 = designPlaced(new QLabel(Frame1), 240, 360, 4455, 2535);
     // The page as it stands, markup included: never read as rich text.
     Label1->setTextFormat(Qt::PlainText);
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setWordWrap(true);
-    Command1 = placed(new QPushButton(QStringLiteral("Close"), this), 3120, 3360, 1335, 375);
+    Command1 = designPlaced(new QPushButton(QStringLiteral("Close"), this), 3120, 3360, 1335, 375);
     connect(Command1, &QPushButton::clicked, this, &promo::Command1_Click);
-    Label2 = placed(new QLabel(QStringLiteral("now"), this), 6060, 3768, 1404, 216);
+    Label2 = designPlaced(new QLabel(QStringLiteral("now"), this), 6060, 3768, 1404, 216);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();

@@ -23,10 +23,11 @@ inline constexpr int MonthDays = 31;
 struct MonthLayout {
     MonthLayout();
 
-    LineControl Lverticale;   // Y1 the 0-knot level, Y2 the 50-knot level
-    LineControl Lhorizontale; // X1, X2 the chart's ends; Y1 the bars' base, Y2 the arrows' reference
-    LineControl Line2;        // right edge
-    LineControl Line3;        // top edge
+    LineControl Lverticale; // Y1 the 0-knot level, Y2 the 50-knot level
+    LineControl
+        Lhorizontale;  // X1, X2 the chart's ends; Y1 the bars' base, Y2 the arrows' reference
+    LineControl Line2; // right edge
+    LineControl Line3; // top edge
     std::array<LineControl, 2> Line1;        // 0: the 0 °C line, 1: the 1015 hPa line
     std::array<ControlRect, MonthDays> Jour; // the day labels, day d at d - 1
     ControlRect Shape1;                      // the strip of day labels and arrows

@@ -1,4 +1,5 @@
 #include "statistics/statistique_mensuelle.h"
+#include "platform/design_layout.h"
 
 #include "core/airports.h"
 #include "core/numbers.h"
@@ -45,20 +46,6 @@ const char* const MonthItems[] = {"January",    "Febuary", "March",    "April",
 const char* const YearItems[] = {"2003", "2004", "2005"};
 constexpr int FirstYear = 2003;
 
-int pixels(double twips) {
-    return static_cast<int>(std::lround(twips / TwipsPerPixel));
-}
-
-template <typename Control>
-Control* placed(Control* control, double left, double top, double width, double height) {
-    control->setGeometry(pixels(left), pixels(top), pixels(width), pixels(height));
-    return control;
-}
-
-QColor qColour(Rgb colour) {
-    return QColor(colour.red, colour.green, colour.blue);
-}
-
 void setTextColour(QWidget* control, Rgb colour) {
     QPalette palette = control->palette();
     palette.setColor(QPalette::WindowText, qColour(colour));
@@ -77,7 +64,7 @@ QFont arial(double points) {
 // A small scale caption: transparent, Arial 6.75 pt.
 QLabel* scaleLabel(QWidget* parent, const QString& caption, double left, double top, Rgb colour,
                    Qt::Alignment alignment) {
-    auto* label = placed(new QLabel(caption, parent), left, top, 495, 195);
+    auto* label = designPlaced(new QLabel(caption, parent), left, top, 495, 195);
     label->setTextFormat(Qt::PlainText);
     label->setFont(arial(6.75));
     label->setAlignment(alignment | Qt::AlignTop);
@@ -158,8 +145,9 @@ protected:
         painter.drawRect(
             QRectF(pixel(strip.Left, strip.Top), pixel(strip.Left + strip.Width - TwipsPerPixel,
                                                        strip.Top + strip.Height - TwipsPerPixel)));
-        for (const LineControl* line : {&m_layout.Line1[0], &m_layout.Line1[1], &m_layout.Lverticale,
-                                      &m_layout.Lhorizontale, &m_layout.Line2, &m_layout.Line3}) {
+        for (const LineControl* line :
+             {&m_layout.Line1[0], &m_layout.Line1[1], &m_layout.Lverticale, &m_layout.Lhorizontale,
+              &m_layout.Line2, &m_layout.Line3}) {
             painter.setPen(pen(line->BorderColor, line->BorderWidth));
             painter.drawLine(pixel(line->X1, line->Y1), pixel(line->X2, line->Y2));
         }
@@ -203,20 +191,20 @@ StatistiqueMensuelle::StatistiqueMensuelle(std::filesystem::path databaseFile, Q
     connect(MenuStatFermer, &QAction::triggered, this, [this] { MenuStatFermer_Click(); });
 
     m_client = new QWidget(this);
-    m_client->setFixedSize(pixels(ClientWidth), pixels(ClientHeight));
+    m_client->setFixedSize(designPixels(ClientWidth), designPixels(ClientHeight));
     m_client->setMouseTracking(true);
     m_client->installEventFilter(this);
     setCentralWidget(m_client);
 
-    Label1 = placed(new QLabel(QStringLiteral("Airport"), m_client), 120, 60, 1335, 255);
-    Aeroports = placed(new ListBox(m_client), 60, 300, 2055, 1035);
+    Label1 = designPlaced(new QLabel(QStringLiteral("Airport"), m_client), 120, 60, 1335, 255);
+    Aeroports = designPlaced(new ListBox(m_client), 60, 300, 2055, 1035);
     Aeroports->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Année = placed(new ListBox(m_client), 840, 1800, 1275, 255);
+    Année = designPlaced(new ListBox(m_client), 840, 1800, 1275, 255);
     for (const char* year : YearItems) {
         Année->AddItem(year);
     }
-    Label2 = placed(new QLabel(QStringLiteral("Mois"), m_client), 120, 1980, 1335, 255);
-    Mois = placed(new ListBox(m_client), 60, 2160, 2055, 2010);
+    Label2 = designPlaced(new QLabel(QStringLiteral("Mois"), m_client), 120, 1980, 1335, 255);
+    Mois = designPlaced(new ListBox(m_client), 60, 2160, 2055, 2010);
     for (const char* month : MonthItems) {
         Mois->AddItem(month);
     }
@@ -235,8 +223,8 @@ StatistiqueMensuelle::StatistiqueMensuelle(std::filesystem::path databaseFile, Q
     };
     for (int index = 1; index <= 3; ++index) {
         const auto& design = boxes[index - 1];
-        auto* box = placed(new QCheckBox(QString::fromUtf8(design.caption), m_client), 60,
-                           4380 + 240 * index, 2055, 255);
+        auto* box = designPlaced(new QCheckBox(QString::fromUtf8(design.caption), m_client), 60,
+                                 4380 + 240 * index, 2055, 255);
         box->setChecked(true);
         box->setToolTip(QString::fromUtf8(design.toolTip));
         setTextColour(box, design.colour);
@@ -247,8 +235,8 @@ StatistiqueMensuelle::StatistiqueMensuelle(std::filesystem::path databaseFile, Q
     TxtTemp[0] = scaleLabel(m_client, QStringLiteral("0 nds"), 2160, 5100, Navy, Qt::AlignRight);
 
     m_layout.WindowBackground = fromQColor(palette().color(QPalette::Base));
-    Picture1 = placed(new Canvas(m_client), Picture1Design.Left, Picture1Design.Top,
-                      Picture1Design.Width, Picture1Design.Height);
+    Picture1 = designPlaced(new Canvas(m_client), Picture1Design.Left, Picture1Design.Top,
+                            Picture1Design.Width, Picture1Design.Height);
     Picture1->setForeColor(fromQColor(palette().color(QPalette::Text)));
     Picture1->setBackColor(m_layout.WindowBackground);
     Picture1->setPicture(gradientPicture());
@@ -272,8 +260,8 @@ StatistiqueMensuelle::StatistiqueMensuelle(std::filesystem::path databaseFile, Q
 
     for (int d = 1; d <= MonthDays; ++d) {
         const ControlRect& design = m_layout.jour(d);
-        auto* label = placed(new QLabel(QStringLiteral("00"), Picture1), design.Left, design.Top,
-                             design.Width, design.Height);
+        auto* label = designPlaced(new QLabel(QStringLiteral("00"), Picture1), design.Left,
+                                   design.Top, design.Width, design.Height);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setFont(arial(8.25));
@@ -288,7 +276,7 @@ StatistiqueMensuelle::StatistiqueMensuelle(std::filesystem::path databaseFile, Q
 
     // Last, so that it lies over the day labels' neighbours and the frame.
     const ControlRect& panel = m_layout.Bulletin;
-    Bulletin = placed(new QLabel(Picture1), panel.Left, panel.Top, panel.Width, panel.Height);
+    Bulletin = designPlaced(new QLabel(Picture1), panel.Left, panel.Top, panel.Width, panel.Height);
     Bulletin->setTextFormat(Qt::PlainText);
     Bulletin->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // A line too long for the panel goes on at the next line, as in a label.

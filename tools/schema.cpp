@@ -25,8 +25,8 @@ std::string readAll(const std::filesystem::path& path) {
 
 std::string build(const std::string& script, const std::filesystem::path& file) {
     sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(file.c_str(), &raw,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int opened =
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     const std::unique_ptr<sqlite3, Closer> db(raw);
     if (opened != SQLITE_OK) {
         return "cannot create " + file.string() + ": " + sqlite3_errstr(opened);

@@ -186,7 +186,10 @@ TEST_F(AirportsTest, FillSelectsByPreference) {
         std::string tag;
         int clicks;
     } cases[] = {
-        {"no preferred: the first", {{"LFPG", {true, false, {}}}, {"LFBD", {true, false, {}}}}, "0", 1},
+        {"no preferred: the first",
+         {{"LFPG", {true, false, {}}}, {"LFBD", {true, false, {}}}},
+         "0",
+         1},
         {"two preferred: the later in city order",
          {{"LFPG", {true, true, {}}}, {"LFBD", {true, true, {}}}, {"LFLL", {true, false, {}}}},
          "2",

@@ -11,11 +11,24 @@ TEST(Numbers, WhatReadsAsANumber) {
         const char* text;
         std::optional<double> value;
     } cases[] = {
-        {"9999", 9999},       {"0800", 800},       {"+12", 12},          {"-3.5", -3.5},
-        {" 1016\n", 1016},    {"1016\r\n", 1016},  {"\t7 ", 7},          {"5.", 5},
-        {".5", 0.5},          {"", std::nullopt},  {"+", std::nullopt},  {".", std::nullopt},
-        {"1e3", std::nullopt}, {"1.2.3", std::nullopt}, {"12KT", std::nullopt},
-        {"///", std::nullopt}, {"1 2", std::nullopt}, {"--1", std::nullopt},
+        {"9999", 9999},
+        {"0800", 800},
+        {"+12", 12},
+        {"-3.5", -3.5},
+        {" 1016\n", 1016},
+        {"1016\r\n", 1016},
+        {"\t7 ", 7},
+        {"5.", 5},
+        {".5", 0.5},
+        {"", std::nullopt},
+        {"+", std::nullopt},
+        {".", std::nullopt},
+        {"1e3", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"12KT", std::nullopt},
+        {"///", std::nullopt},
+        {"1 2", std::nullopt},
+        {"--1", std::nullopt},
         {"0x10", std::nullopt},
     };
     for (const auto& c : cases) {
@@ -27,8 +40,8 @@ TEST(Numbers, HalvesGoToTheEvenNeighbour) {
     const struct {
         double value;
         double rounded;
-    } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2},
-                 {9.72, 10}, {2.49, 2}, {-0.4, 0}, {1012.5, 1012}};
+    } cases[] = {{2.5, 2}, {3.5, 4},   {-2.5, -2}, {-3.5, -4}, {0.5, 0},
+                 {1.5, 2}, {9.72, 10}, {2.49, 2},  {-0.4, 0},  {1012.5, 1012}};
     for (const auto& c : cases) {
         EXPECT_EQ(roundHalfEven(c.value), c.rounded) << c.value;
     }

@@ -8,8 +8,8 @@
 #include "station/frm_icone.h"
 #include "station/station_app.h"
 #include "tests/support/fake_observation_server.h"
-#include "tests/support/memory_list.h"
 #include "tests/support/fake_page_server.h"
+#include "tests/support/memory_list.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>

@@ -11,8 +11,8 @@
 #include "station/day_graph.h"
 #include "station/hover.h"
 #include "station/sky_pictures.h"
-#include "tests/support/recording_surface.h"
 #include "tests/support/fake_page_server.h"
+#include "tests/support/recording_surface.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>
@@ -104,7 +104,9 @@ protected:
         return f;
     }
 
-    std::vector<std::string> log() const { return test_support::logMessages(database.parent_path()); }
+    std::vector<std::string> log() const {
+        return test_support::logMessages(database.parent_path());
+    }
 
     int logged(const std::string& message) const {
         int count = 0;

@@ -10,8 +10,8 @@
 #include "station/station_logic.h"
 #include "station/wind_dial.h"
 #include "tests/support/fake_observation_server.h"
-#include "tests/support/recording_surface.h"
 #include "tests/support/fake_page_server.h"
+#include "tests/support/recording_surface.h"
 #include "tests/support/test_support.h"
 
 #include <QCoreApplication>
@@ -109,7 +109,9 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return processed(); }));
     }
 
-    std::vector<std::string> log() const { return test_support::logMessages(database.parent_path()); }
+    std::vector<std::string> log() const {
+        return test_support::logMessages(database.parent_path());
+    }
 
     int logged(const std::string& message) const {
         int count = 0;

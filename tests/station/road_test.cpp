@@ -54,7 +54,6 @@ struct Events {
 
 class TcpClientTest : public ::testing::Test {
 protected:
-
     void SetUp() override {
         server.setStation("LFLY", Report);
         client.RemoteHost = "127.0.0.1";

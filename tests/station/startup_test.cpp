@@ -1,7 +1,7 @@
 #include "core/airports.h"
 #include "platform/dao.h"
-#include "platform/tray_icon.h"
 #include "platform/list_box.h"
+#include "platform/tray_icon.h"
 #include "station/aeroports_config.h"
 #include "station/form1.h"
 #include "station/frm_icone.h"

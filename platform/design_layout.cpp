@@ -1,4 +1,4 @@
-#include "station/design_layout.h"
+#include "platform/design_layout.h"
 
 #include <QFont>
 #include <QWidget>
@@ -9,9 +9,13 @@ int designPixels(double twips) {
     return static_cast<int>(std::lround(twips / 15));
 }
 
-void designPlace(QWidget* control, int left, int top, int width, int height) {
+void designPlace(QWidget* control, double left, double top, double width, double height) {
     control->setGeometry(designPixels(left), designPixels(top), designPixels(width),
                          designPixels(height));
+}
+
+QColor qColour(Rgb colour) {
+    return QColor(colour.red, colour.green, colour.blue);
 }
 
 QFont tahomaBold(const QFont& windowFont) {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/surface.h"
+
+#include <QColor>
+
+class QFont;
+class QWidget;
+
+// The designer's positions and sizes are in twips, 15 to the pixel.
+int designPixels(double twips);
+
+// Places a control at its design rectangle (left, top, width, height in twips).
+void designPlace(QWidget* control, double left, double top, double width, double height);
+
+template <typename Control>
+Control* designPlaced(Control* control, double left, double top, double width, double height) {
+    designPlace(control, left, top, width, height);
+    return control;
+}
+
+template <typename Control> Control* designPlaced(Control* control, const ControlRect& rect) {
+    designPlace(control, rect.Left, rect.Top, rect.Width, rect.Height);
+    return control;
+}
+
+QColor qColour(Rgb colour);
+
+// The buttons' Tahoma 7.5 pt bold, or a face like it where Tahoma is missing.
+QFont tahomaBold(const QFont& windowFont);
