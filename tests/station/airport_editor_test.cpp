@@ -40,16 +40,7 @@ using test_support::logMessages;
 const std::string PreferredMissing = "You must have a prefered airpor selected.";
 const std::string NoneSelected = "You must select at least one airport....";
 
-std::string currentTestName() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-        if (c == '/') {
-            c = '_';
-        }
-    }
-    return name;
-}
+using test_support::currentTestName;
 
 void execute(const std::filesystem::path& database, const std::string& sql) {
     sqlite3* db = nullptr;

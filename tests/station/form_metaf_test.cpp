@@ -54,10 +54,7 @@ TEST(MetafLines, LinesEndAtCrLf) {
     }
 }
 
-std::string currentTestName() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::string(info->test_suite_name()) + "_" + info->name();
-}
+using test_support::currentTestName;
 
 struct BrizeRow {
     std::string lieu;

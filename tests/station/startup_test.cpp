@@ -36,16 +36,7 @@ using test_support::waitUntil;
 
 const std::string LyonReport = "LFLL 161500Z 27012KT 9999 FEW040 08/02 Q1021";
 
-std::string currentTestName() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-        if (c == '/') {
-            c = '_';
-        }
-    }
-    return name;
-}
+using test_support::currentTestName;
 
 void execute(const std::filesystem::path& database, const char* sql) {
     sqlite3* db = nullptr;

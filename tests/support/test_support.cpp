@@ -2,6 +2,8 @@
 
 #include "tools/schema.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -18,6 +20,17 @@ std::filesystem::path tmpRoot() {
 }
 
 } // namespace
+
+std::string currentTestName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name) {
+        if (c == '/') {
+            c = '_';
+        }
+    }
+    return name;
+}
 
 std::filesystem::path freshFolder(const std::string& name) {
     const auto folder = tmpRoot() / name;

@@ -6,6 +6,10 @@
 
 namespace test_support {
 
+// "Suite_Test" of the running test, with the '/' of parameterised names made '_',
+// so that it can name the test's own folders.
+std::string currentTestName();
+
 // A fresh, empty folder of the test's own under the build folder.
 std::filesystem::path freshFolder(const std::string& name);
 
