@@ -93,6 +93,9 @@ public:
     void W_Connect();
     void W_DataArrival(qint64 bytesTotal);
     void W_Error(int number, const QString& description);
+    // The server ended the connection (closed or reset) before the report line
+    // had arrived whole: the exchange ends as a reply without report does.
+    void W_Close();
     void List1_Click();
     void List1_DblClick();
 
@@ -135,7 +138,7 @@ public:
 
     std::int16_t PollIndex = 0; // list position the next polling step moves from
     std::string ReplyText;      // the reply of the current exchange so far
-    MetafRecord LastReport;     // decoded from the last processed reply
+    MetafRecord LastReport;     // decoded from the last processed reply; its texts in UTF-8
     std::int16_t TickCount = 0; // ticks since the last polling step
     std::int16_t HourTicks = 0; // ticks since the last date-list refresh
     // The column found at the last move that changed it, inside the slots or not.
@@ -207,6 +210,7 @@ private:
     void redrawDay();
     void moveToCorner();
     void showStartupProblem();
+    void processReply();
     void showAndStore(const std::string& reportText);
     void showNoReport();
     void storeReport(const std::string& itemText, const std::string& reportText);
@@ -227,6 +231,9 @@ private:
     bool m_ticking = false;
     bool m_connecting = false;
     bool m_connectAgain = false;
+    // The request of the current connection went out: its end without a whole
+    // report line is a reply without report.
+    bool m_replyAwaited = false;
     MsgBox m_msgBox;
     QPointer<forecastform> m_forecastform;
     QPointer<promo> m_promo;

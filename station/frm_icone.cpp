@@ -156,6 +156,8 @@ void FrmIcone::Form_MouseMove(int message) {
 
 void FrmIcone::Timer1_Timer() {
     Steps steps;
+    // A desktop whose tray starts after the station gets the icon here.
+    steps.run([&] { m_tray->AddWhenAvailable(); });
     if (m_timer1->interval() != TipInterval) {
         steps.run([&] { m_timer1->setInterval(TipInterval); });
         steps.run([&] { hide(); });

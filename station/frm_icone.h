@@ -70,6 +70,8 @@ public:
     // the menu at the pointer, any other does nothing. A message that arrives
     // while another is handled (the menu is open) is dropped.
     void Form_MouseMove(int message);
+    // The first tick starts the polling, the later ones refresh the tip; every
+    // tick puts the icon into a tray that has appeared since the start.
     void Timer1_Timer();
 
     // The popup menu at a screen position; the main window's right click uses
