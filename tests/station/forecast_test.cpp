@@ -106,6 +106,10 @@ TEST(WalkForecast, TitlesAndParagraphs) {
         {"<b>Today: One<p>", {{"", "Today: One"}}},
         {"<b>ab</b>x<p>", {{"a", "x"}}},
         {"<b>a</b>x<p>", {{"", "x"}}},
+        // Characters, not bytes, for the position of the "/" and the title's length.
+        {"<b>Café</b>x<p>", {{"Caf", "x"}}},
+        {"<b>Café:</b>x<p>", {{"Café", "x"}}},
+        {"<b>Été à Nîmes:</b>x<p>", {{"Été à Nîmes", "x"}}},
         // The end tag ends the walk; no tag, no paragraph.
         {"<b>A:</b>x<p><!--ENDTEXT FORECAST-->y<p>", {{"A", "x"}}},
         {"text without tags", {}},
