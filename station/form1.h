@@ -29,6 +29,8 @@ class QCloseEvent;
 class QGroupBox;
 class QLabel;
 class QMouseEvent;
+class QMoveEvent;
+class QShowEvent;
 class QTimer;
 class TcpClient;
 
@@ -196,6 +198,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -206,6 +210,7 @@ private:
     // graph cleared.
     void redrawDay();
     void moveToCorner();
+    void placeOnceFramed();
     void showStartupProblem();
     void showAndStore(const std::string& reportText);
     void showNoReport();
@@ -224,6 +229,7 @@ private:
     std::string m_startupProblem;
     // A tick or a Connect may be asked for again while Connect lets pending
     // events run; these keep such calls from doing the work twice.
+    bool m_placedInFrame = false;
     bool m_ticking = false;
     bool m_connecting = false;
     bool m_connectAgain = false;
