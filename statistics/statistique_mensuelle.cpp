@@ -277,6 +277,9 @@ StatistiqueMensuelle::StatistiqueMensuelle(std::filesystem::path databaseFile, Q
     const ControlRect& panel = m_layout.Bulletin;
     Bulletin = designPlaced(new QLabel(Picture1), panel.Left, panel.Top, panel.Width, panel.Height);
     Bulletin->setTextFormat(Qt::PlainText);
+    // As in the hover panel: a condensed face keeps each line of a day
+    // ("Maxi    17 Nds à 18:00:00") on one line of the panel, which never grows.
+    Bulletin->setFont(condensedFace(font(), 7.5));
     Bulletin->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // A line too long for the panel goes on at the next line, as in a label.
     Bulletin->setWordWrap(true);

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
@@ -222,6 +223,26 @@ TEST_F(StatistiqueMensuelleTest, ClickingAMonthDrawsItAndFillsTheDayTexts) {
     }
     moveOver(w.Jour[2]);
     EXPECT_EQ(w.Bulletin->text(), "");
+}
+
+// The panel never grows: each line of a day's text fits its width.
+TEST_F(StatistiqueMensuelleTest, TheDayPanelHoldsEachLineOfADayWhole) {
+    store("02/03/2004", "18:00", 17, 4, 1013);
+    auto& w = open();
+    chooseMarch(w);
+    moveOver(w.Jour[2]);
+    const QStringList shown = w.Bulletin->text().split('\n');
+    ASSERT_GE(shown.size(), 3);
+    EXPECT_EQ(shown[2], QString::fromUtf8("Maxi    17 Nds à 18:00:00"));
+    const QFontMetrics metrics(w.Bulletin->font());
+    QStringList widest = shown;
+    widest << QString::fromUtf8("Secteur North North West °")
+           << QString::fromUtf8("Maxi    100 Nds à 23:30:00") << QString::fromUtf8("T° mini -10 °C")
+           << QString::fromUtf8("P  maxi 1040 Hpa");
+    for (const QString& line : widest) {
+        EXPECT_LE(metrics.horizontalAdvance(line), w.Bulletin->contentsRect().width())
+            << line.toStdString();
+    }
 }
 
 TEST_F(StatistiqueMensuelleTest, ADayPanelBeforeAnyChartIsEmpty) {
