@@ -181,6 +181,8 @@ TEST_F(StatistiqueMensuelleTest, ThisMonthsRowsAreChartedOnTodaysClock) {
     EXPECT_EQ(w.JourTag[3], "");
     // Day 19's bar: 15 knots, class 3.
     EXPECT_EQ(pixelAt(w.Picture1->image(), 18 * 240 + 120, 4500), WindPalette[3]);
+    ASSERT_TRUE(w.grab().save(QString::fromStdString(
+        test_support::outputFile("statistique_mensuelle_2026.png").string())));
 }
 
 TEST_F(StatistiqueMensuelleTest, ClickingAMonthDrawsItAndFillsTheDayTexts) {
