@@ -77,9 +77,9 @@ std::optional<double> parseNumber(std::string_view text) {
     double value = 0.0;
     const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
     if (read.ec == std::errc::result_out_of_range) {
-        // Still a number, but beyond a double: too large, so that every whole-number
-        // conversion of it fails, unless no digit before the point is above 0 (a
-        // value too small, which is 0).
+        // Still a number, beyond a double: one too large is infinite, so that every
+        // whole-number conversion of it fails; one too small (no digit above 0
+        // before the point) is 0.
         const auto whole = text.substr(0, text.find('.'));
         value = whole.find_first_not_of('0') == std::string_view::npos
                     ? 0.0

@@ -227,9 +227,10 @@ private:
     DayLayout m_design;
     GraphLines* m_lines = nullptr;
     std::string m_startupProblem;
+    // Placed again once its frame was known; only the first time.
+    bool m_placedInFrame = false;
     // A tick or a Connect may be asked for again while Connect lets pending
     // events run; these keep such calls from doing the work twice.
-    bool m_placedInFrame = false;
     bool m_ticking = false;
     bool m_connecting = false;
     bool m_connectAgain = false;
