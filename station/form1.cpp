@@ -33,9 +33,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStringDecoder>
 #include <QStyleOptionGroupBox>
 #include <QTimer>
@@ -435,6 +437,28 @@ void Form1::moveToCorner() {
     const QSize outer = frameGeometry().size();
     move(area.x() + area.width() - outer.width() - 1,
          area.y() + area.height() - outer.height() - 1);
+}
+
+// The load places the window before the window manager has framed it, from its
+// size alone; the first time it is seen framed, the whole frame goes into the
+// corner, once: after that the window stays where the user puts it.
+void Form1::placeOnceFramed() {
+    if (m_placedInFrame || !isVisible() || frameGeometry() == geometry()) {
+        return;
+    }
+    m_placedInFrame = true;
+    moveToCorner();
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    placeOnceFramed();
+}
+
+// A window manager reports the frame with the move that makes room for it.
+void Form1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    placeOnceFramed();
 }
 
 void Form1::showStartupProblem() {

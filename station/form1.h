@@ -29,6 +29,8 @@ class QCloseEvent;
 class QGroupBox;
 class QLabel;
 class QMouseEvent;
+class QMoveEvent;
+class QShowEvent;
 class QTimer;
 class TcpClient;
 
@@ -199,6 +201,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -209,6 +213,7 @@ private:
     // graph cleared.
     void redrawDay();
     void moveToCorner();
+    void placeOnceFramed();
     void showStartupProblem();
     void processReply();
     void showAndStore(const std::string& reportText);
@@ -226,6 +231,8 @@ private:
     DayLayout m_design;
     GraphLines* m_lines = nullptr;
     std::string m_startupProblem;
+    // Placed again once its frame was known; only the first time.
+    bool m_placedInFrame = false;
     // A tick or a Connect may be asked for again while Connect lets pending
     // events run; these keep such calls from doing the work twice.
     bool m_ticking = false;

@@ -3,6 +3,8 @@
 #include "platform/failure.h"
 #include "tests/support/test_support.h"
 
+#include <QPrinterInfo>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -82,9 +84,12 @@ TEST_F(PrinterSurfaceTest, APrinterThatCannotStartFails) {
     }
     EXPECT_FALSE(printer.jobStarted());
 
-    PrinterSurface noFile{std::filesystem::path()};
-    EXPECT_THROW(noFile.Line(0, 0, 100, 100), Failure) << "no printer to start";
-    EXPECT_FALSE(noFile.jobStarted());
+    // No file name is the default printer: none to start only where none is installed.
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        PrinterSurface noFile{std::filesystem::path()};
+        EXPECT_THROW(noFile.Line(0, 0, 100, 100), Failure) << "no printer to start";
+        EXPECT_FALSE(noFile.jobStarted());
+    }
 }
 
 } // namespace

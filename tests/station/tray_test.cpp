@@ -194,6 +194,7 @@ TEST_F(TrayFormTest, DesignValues) {
     EXPECT_EQ(form.Picture1().size(), QSize(324, 537));
     ASSERT_FALSE(form.Picture1().pixmap().isNull());
     EXPECT_EQ(form.Picture1().pixmap().size(), QSize(324, 537));
+    EXPECT_EQ(form.Image1().toolTip(), QStringLiteral("salut"));
     EXPECT_EQ(form.Timer1().interval(), 1000);
     EXPECT_FALSE(form.TrayBusy());
 }
@@ -430,6 +431,11 @@ TEST_F(TrayFormTest, TheSplash) {
     const QImage shown = form.grab().toImage();
     EXPECT_EQ(shown.size(), QSize(324, 537));
     EXPECT_EQ(shown.pixel(100, 100), form.Picture1().pixmap().toImage().pixel(100, 100));
+    // Image1 holds the tray icon's picture, over the splash.
+    ASSERT_FALSE(form.Image1().pixmap().isNull());
+    const QRect image1 = form.Image1().geometry();
+    EXPECT_TRUE(form.Image1().isVisible());
+    EXPECT_EQ(shown.pixel(image1.center()), form.Image1().pixmap().toImage().pixel(16, 16));
     EXPECT_TRUE(
         shown.save(QString::fromStdString(test_support::outputFile("splash.png").string())));
 

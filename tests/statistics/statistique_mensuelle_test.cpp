@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
@@ -105,7 +106,8 @@ TEST_F(StatistiqueMensuelleTest, TheLoadFillsTheListsAndDrawsNoChart) {
     EXPECT_EQ(w.Mois->List(8), "Septemberr");
     EXPECT_EQ(w.Mois->List(11), "Décember");
     EXPECT_EQ(w.Mois->ListIndex(), 2) << "March";
-    ASSERT_EQ(w.Année->ListCount(), 3);
+    ASSERT_EQ(w.Année->ListCount(), 2) << "2003 up to the clock's year";
+    EXPECT_EQ(w.Année->List(0), "2003");
     EXPECT_EQ(w.Année->Text(), "2004");
     EXPECT_EQ(w.Aeroports->Text(), " * Lyon - Saint-Exupéry") << "the preferred airport";
     EXPECT_EQ(w.Aeroports->ListCount(), 4);
@@ -138,23 +140,49 @@ TEST_F(StatistiqueMensuelleTest, TheLoadFillsTheListsAndDrawsNoChart) {
     EXPECT_NE(pixelAt(image, 255, 2000), (Rgb{224, 224, 224})) << "no grid either";
 }
 
-TEST_F(StatistiqueMensuelleTest, AYearOutsideTheListLeavesItWithoutSelection) {
+// The years run from 2003 to the clock's, so the clock's year is always selected;
+// only a clock before 2003 leaves the list ("2003" alone) without a selection.
+TEST_F(StatistiqueMensuelleTest, TheYearListRunsFrom2003ToTheClocksYear) {
     const struct {
         QDate today;
         int month;
         int year;
-    } cases[] = {{QDate(2007, 9, 1), 8, -1},
-                 {QDate(2003, 1, 31), 0, 0},
-                 {QDate(2005, 12, 1), 11, 2},
-                 {QDate(2002, 6, 1), 5, -1}};
+        int years;
+    } cases[] = {{QDate(2007, 9, 1), 8, 4, 5},
+                 {QDate(2003, 1, 31), 0, 0, 1},
+                 {QDate(2005, 12, 1), 11, 2, 3},
+                 {QDate(2026, 6, 15), 5, 23, 24},
+                 {QDate(2002, 6, 1), 5, -1, 1}};
     for (const auto& c : cases) {
         auto& w = open(c.today);
         EXPECT_TRUE(w.StatsLoaded);
         EXPECT_EQ(w.Mois->ListIndex(), c.month);
-        EXPECT_EQ(w.Année->ListIndex(), c.year);
-        w.Aeroports_Click(); // draws a month of no year: no row
+        EXPECT_EQ(w.Année->ListIndex(), c.year) << c.today.year();
+        ASSERT_EQ(w.Année->ListCount(), c.years) << c.today.year();
+        for (int k = 0; k < c.years; ++k) {
+            EXPECT_EQ(w.Année->List(k), std::to_string(2003 + k));
+        }
+        w.Aeroports_Click(); // no rows stored: none drawn
         EXPECT_EQ(w.JourTag[1], "");
     }
+}
+
+TEST_F(StatistiqueMensuelleTest, ThisMonthsRowsAreChartedOnTodaysClock) {
+    store("02/05/2026", "10:00", 10, 4, 1013);
+    store("02/05/2026", "14:30", 25, 12, 1017);
+    store("19/05/2026", "08:00", 15, 8, 1015);
+    auto& w = open(QDate(2026, 5, 19));
+    EXPECT_EQ(w.Année->Text(), "2026");
+    EXPECT_EQ(w.Mois->Text(), "May");
+    w.Aeroports_Click();
+    EXPECT_EQ(w.JourTag[2].rfind("Secteur South West °\r\nMoyen   18 Nds\r\n", 0), 0u)
+        << w.JourTag[2];
+    EXPECT_NE(w.JourTag[19], "");
+    EXPECT_EQ(w.JourTag[3], "");
+    // Day 19's bar: 15 knots, class 3.
+    EXPECT_EQ(pixelAt(w.Picture1->image(), 18 * 240 + 120, 4500), WindPalette[3]);
+    ASSERT_TRUE(w.grab().save(QString::fromStdString(
+        test_support::outputFile("statistique_mensuelle_2026.png").string())));
 }
 
 TEST_F(StatistiqueMensuelleTest, ClickingAMonthDrawsItAndFillsTheDayTexts) {
@@ -197,6 +225,26 @@ TEST_F(StatistiqueMensuelleTest, ClickingAMonthDrawsItAndFillsTheDayTexts) {
     }
     moveOver(w.Jour[2]);
     EXPECT_EQ(w.Bulletin->text(), "");
+}
+
+// The panel never grows: each line of a day's text fits its width.
+TEST_F(StatistiqueMensuelleTest, TheDayPanelHoldsEachLineOfADayWhole) {
+    store("02/03/2004", "18:00", 17, 4, 1013);
+    auto& w = open();
+    chooseMarch(w);
+    moveOver(w.Jour[2]);
+    const QStringList shown = w.Bulletin->text().split('\n');
+    ASSERT_GE(shown.size(), 3);
+    EXPECT_EQ(shown[2], QString::fromUtf8("Maxi    17 Nds à 18:00:00"));
+    const QFontMetrics metrics(w.Bulletin->font());
+    QStringList widest = shown;
+    widest << QString::fromUtf8("Secteur North North West °")
+           << QString::fromUtf8("Maxi    100 Nds à 23:30:00") << QString::fromUtf8("T° mini -10 °C")
+           << QString::fromUtf8("P  maxi 1040 Hpa");
+    for (const QString& line : widest) {
+        EXPECT_LE(metrics.horizontalAdvance(line), w.Bulletin->contentsRect().width())
+            << line.toStdString();
+    }
 }
 
 TEST_F(StatistiqueMensuelleTest, ADayPanelBeforeAnyChartIsEmpty) {
@@ -423,7 +471,7 @@ TEST_F(PrintTest, AWindAboveClassTenCancelsTheJobUnlessTheBarsAreHidden) {
 TEST_F(PrintTest, NoYearOrNoPrinterShowsTheMessageAndPrintsNothing) {
     storeMarch2004();
     {
-        auto& w = openForPrint(QDate(2007, 3, 9));
+        auto& w = openForPrint(QDate(2002, 3, 9)); // before the list's first year
         w.MenuStatImprimer_Click();
         ASSERT_EQ(messages.size(), 1U);
         EXPECT_EQ(messages[0].rfind("Oups !|Impossible d'imprimer ", 0), 0U) << messages[0];
