@@ -446,20 +446,19 @@ TEST_F(PrintTest, AMonthPrintsOnOnePage) {
     EXPECT_EQ(head, "%PDF-");
 }
 
-TEST_F(PrintTest, AWindAboveClassTenCancelsTheJobUnlessTheBarsAreHidden) {
+TEST_F(PrintTest, AStormPrintsInTheDarkestClass) {
     storeMarch2004();
-    store("10/03/2004", "12:00", 54, 5, 1010);
+    store("10/03/2004", "12:00", 60, 5, 1010);
     auto& w = openForPrint();
     chooseMarch(w);
     w.MenuStatImprimer_Click();
-    ASSERT_EQ(messages.size(), 1U);
-    EXPECT_EQ(messages[0], "Oups !|Impossible d'imprimer Subscript out of range");
-    EXPECT_FALSE(std::filesystem::exists(pdf)) << "nothing of the cancelled job is printed";
-
-    w.CheckCourbe[3]->setChecked(false);
-    w.MenuStatImprimer_Click();
-    EXPECT_EQ(messages.size(), 1U);
-    EXPECT_GT(pdfSize(), 0U);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    const auto pages = test_support::pdfPages(pdf, 100);
+    ASSERT_EQ(pages.size(), 1U);
+    // Day 10, mean and maximum 60 knots: class 11 held at 10.
+    const PrintedChart printed(a4Paper(), 100);
+    EXPECT_EQ(rgbOf(pages[0].pixelColor(printed.pixel(printed.centre(10), printed.knots(30)))),
+              WindPalette[10]);
 }
 
 TEST_F(PrintTest, NoYearOrNoPrinterShowsTheMessageAndPrintsNothing) {
