@@ -18,14 +18,14 @@ constexpr double CentimetresPerInch = 2.54;
     throw Failure(failure_number::PrinterError, std::string(description));
 }
 
-// What the print system said of its last request.
-[[noreturn]] void refused(std::string_view fallback) {
-    const char* said = cupsLastErrorString();
-    printerError(said != nullptr && *said != '\0' ? std::string_view(said) : fallback);
-}
-
 bool succeeded(ipp_status_t status) {
     return status <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+// What the print system said of its last request, when it said why.
+[[noreturn]] void refused(std::string_view fallback) {
+    const char* said = succeeded(cupsLastError()) ? nullptr : cupsLastErrorString();
+    printerError(said != nullptr && *said != '\0' ? std::string_view(said) : fallback);
 }
 
 struct DestinationFree {
