@@ -456,6 +456,7 @@ void StatistiqueMensuelle::MenuStatImprimer_Click() {
         const CurveToggles toggles{CheckCourbe[1]->isChecked(), CheckCourbe[2]->isChecked(),
                                    CheckCourbe[3]->isChecked()};
         const std::string title = reportTitle(Mois->Text(), Année->Text(), Aeroports->Text());
+        printer->setJobName(title);
         const PageSize size{printer->Width(), printer->Height(), printer->ScaleWidth()};
         printMonthReport(*printer, size, rows, toggles, title, m_layout.WindowBackground);
         printer->EndDoc();
