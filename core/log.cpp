@@ -1,5 +1,7 @@
 #include "core/log.h"
 
+#include "core/latin1.h"
+
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -12,6 +14,21 @@ LocalDateTime localNow() {
     localtime_r(&now, &parts);
     return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
             parts.tm_hour,        parts.tm_min,     parts.tm_sec};
+}
+
+// A message cannot break its line nor carry terminal controls into the file:
+// every control character, CR and LF included, is written "?", and so is a
+// byte of no valid UTF-8 sequence. Valid UTF-8 stays as it is.
+void appendMessage(std::string& line, std::string_view message) {
+    for (std::size_t at = 0; at < message.size();) {
+        const std::size_t start = at;
+        const auto c = readUtf8(message, at);
+        if (!c || *c < 32 || (*c >= 127 && *c <= 159)) {
+            line += '?';
+        } else {
+            line.append(message.substr(start, at - start));
+        }
+    }
 }
 
 struct FileCloser {
@@ -30,7 +47,7 @@ std::string logLine(const LocalDateTime& when, std::string_view message) {
     }
     std::string line = stamp;
     line += ' ';
-    line += message;
+    appendMessage(line, message);
     line += "\r\n";
     return line;
 }

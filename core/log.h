@@ -4,8 +4,9 @@
 #include <string_view>
 
 // Appends "<date> <time> <message>" and CR LF to log/log.txt under the current
-// directory. Never fails towards the caller: a missing folder or a locked file
-// simply means nothing is written.
+// directory. The message is UTF-8; its control characters (CR and LF included)
+// are written "?", so one call is always one line. Never fails towards the
+// caller: a missing folder or a locked file simply means nothing is written.
 void WriteLog(std::string_view message);
 
 struct LocalDateTime {
@@ -17,5 +18,6 @@ struct LocalDateTime {
     int second = 0;
 };
 
-// dd/mm/yyyy hh:mm:ss; at exactly midnight the date stands alone.
+// dd/mm/yyyy hh:mm:ss; at exactly midnight the date stands alone. The message
+// as WriteLog writes it.
 std::string logLine(const LocalDateTime& when, std::string_view message);

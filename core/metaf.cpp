@@ -347,6 +347,14 @@ bool isUnobservedCloudGroup(std::string_view token) {
     return kind.empty() || is(kind, "CB") || is(kind, "TCU") || is(kind, "///");
 }
 
+// Q1015 or A2992, with the line's CR or LF after it: a pressure, never a temperature.
+bool isPressureGroup(std::string_view token) {
+    while (!token.empty() && (token.back() == '\r' || token.back() == '\n')) {
+        token.remove_suffix(1);
+    }
+    return token.size() == 5 && (token[0] == 'Q' || token[0] == 'A') && allDigits(token.substr(1));
+}
+
 // A minimum visibility with its direction, such as 1100SE.
 bool isDirectionalVisibility(std::string_view token) {
     if (token.size() < 5 || token.size() > 6 || !allDigits(token.substr(0, 4))) {
@@ -376,8 +384,8 @@ bool isMileFraction(std::string_view token) {
 
 class Decoder {
 public:
-    Decoder(std::string_view line, UtcDate today, MetafRecord& record)
-        : m_tokens(line), m_today(today), m_record(record) {}
+    Decoder(std::string_view line, UtcDate today, MetafRecord& record, bool& temperatureRead)
+        : m_tokens(line), m_today(today), m_record(record), m_temperatureRead(temperatureRead) {}
 
     void run() {
         State state = State::Aeroport;
@@ -424,9 +432,7 @@ private:
         case State::Nuage:
             return nuage(state, token.text);
         case State::Temperature:
-            temperature(token.text);
-            state = State::Pression;
-            return true;
+            return temperature(state, token.text);
         case State::Pression:
             pression(token.text);
             state = State::Ended;
@@ -590,12 +596,17 @@ private:
         return false;
     }
 
-    void temperature(std::string_view token) {
-        if (is(chars(token, 1, 1), "M")) {
-            assignIf(m_record.Temperature, negated(toInt16(chars(token, 2, 3))));
-        } else {
-            assignIf(m_record.Temperature, toInt16(chars(token, 1, 2)));
+    // A report without its temperature group: the pressure goes to its own state.
+    bool temperature(State& state, std::string_view token) {
+        state = State::Pression;
+        if (isPressureGroup(token)) {
+            return false;
         }
+        const auto degrees = is(chars(token, 1, 1), "M") ? negated(toInt16(chars(token, 2, 3)))
+                                                         : toInt16(chars(token, 1, 2));
+        assignIf(m_record.Temperature, degrees);
+        m_temperatureRead = degrees.has_value();
+        return true;
     }
 
     void pression(std::string_view token) {
@@ -612,23 +623,34 @@ private:
     Tokens m_tokens;
     UtcDate m_today;
     MetafRecord& m_record;
+    bool& m_temperatureRead;
     int m_index = 0;
     bool m_pairConsumed = false;
 };
 
 } // namespace
 
-MetafRecord DecodeMetaf(std::string_view line, UtcDate today) {
+MetafRecord DecodeMetaf(std::string_view line, UtcDate today, bool& temperatureRead) {
     MetafRecord record;
+    temperatureRead = false;
     // The tokens view the caller's text, which is never changed.
     const std::string_view text = line.empty() ? SampleLine : line;
     try {
-        Decoder(text, today, record).run();
+        Decoder(text, today, record, temperatureRead).run();
     } catch (const std::bad_alloc&) {
         // Only memory can run out here (every slice is checked before it is
         // taken); the caller still gets what was decoded.
     }
     return record;
+}
+
+MetafRecord DecodeMetaf(std::string_view line, UtcDate today) {
+    bool temperatureRead = false;
+    return DecodeMetaf(line, today, temperatureRead);
+}
+
+MetafRecord DecodeMetaf(std::string_view line, bool& temperatureRead) {
+    return DecodeMetaf(line, currentUtcDate(), temperatureRead);
 }
 
 MetafRecord DecodeMetaf(std::string_view line) {

@@ -38,3 +38,7 @@ UtcDate currentUtcDate();
 // `today` (tests fix it); the second form reads the UTC clock.
 MetafRecord DecodeMetaf(std::string_view line, UtcDate today);
 MetafRecord DecodeMetaf(std::string_view line);
+// The same, and whether the report's temperature group was read: a Temperature
+// of 0 is then 0 °C, else the report had none (a missing group, or one such as //).
+MetafRecord DecodeMetaf(std::string_view line, UtcDate today, bool& temperatureRead);
+MetafRecord DecodeMetaf(std::string_view line, bool& temperatureRead);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <system_error>
 
 namespace {
 
@@ -74,7 +75,16 @@ std::optional<double> parseNumber(std::string_view text) {
     }
     // from_chars reads "5." and ".5" too, and rounds correctly, unlike summing digits.
     double value = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (read.ec == std::errc::result_out_of_range) {
+        // Still a number, beyond a double: one too large is infinite, so that every
+        // whole-number conversion of it fails; one too small (no digit above 0
+        // before the point) is 0.
+        const auto whole = text.substr(0, text.find('.'));
+        value = whole.find_first_not_of('0') == std::string_view::npos
+                    ? 0.0
+                    : std::numeric_limits<double>::infinity();
+    }
     return negative ? -value : value;
 }
 

@@ -9,6 +9,8 @@
 
 // A number is an optional sign, then digits with at most one '.', at least one
 // digit; leading and trailing blanks, tabs, CR and LF are ignored. No exponent.
+// One too large for a double is still a number, an infinite one, so that every
+// whole-number conversion of it fails.
 std::optional<double> parseNumber(std::string_view text);
 
 double roundHalfEven(double value);

@@ -23,7 +23,7 @@ void fillWindPalette();
 
 // The class of a speed in knots: (speed - 1) / 5, halves to even, never below 0.
 // 3.5 knots is class 0, 8.5 knots class 2. Classes above 10 are left to the
-// reader: the graphs hold them at 10, the printed page stops on them.
+// reader: the graphs and the printed page hold them at 10.
 int windClass(double knots);
 
 // The palette colour of a class; a class outside 0 to 10 fails with SubscriptOutOfRange.

@@ -26,3 +26,12 @@ QFont tahomaBold(const QFont& windowFont) {
     font.setBold(true);
     return font;
 }
+
+QFont condensedFace(const QFont& windowFont, double points) {
+    QFont font = windowFont;
+    font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Arial Narrow"),
+                      QStringLiteral("Liberation Sans Narrow"), windowFont.family()});
+    font.setStretch(QFont::Condensed);
+    font.setPointSizeF(points);
+    return font;
+}

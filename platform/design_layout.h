@@ -29,3 +29,7 @@ QColor qColour(Rgb colour);
 
 // The buttons' Tahoma 7.5 pt bold, or a face like it where Tahoma is missing.
 QFont tahomaBold(const QFont& windowFont);
+
+// A condensed face of the given size: our faces run wider than the design's, and
+// in this one the design's captions fit their controls.
+QFont condensedFace(const QFont& windowFont, double points);

@@ -3,9 +3,8 @@
 #include "platform/failure.h"
 #include "platform/twips_painter.h"
 
-#include <QPageLayout>
 #include <QPainter>
-#include <QPrinterInfo>
+#include <QSaveFile>
 
 #include <cmath>
 
@@ -38,64 +37,92 @@ protected:
     void drawText(double, double, std::string_view) override {}
 };
 
-[[noreturn]] void printerError(const char* description) {
-    throw Failure(failure_number::PrinterError, description);
+[[noreturn]] void printerError(std::string description) {
+    throw Failure(failure_number::PrinterError, std::move(description));
 }
 
 } // namespace
 
-PrinterSurface::PrinterSurface() : m_printer(QPrinter::HighResolution) {
+PrinterSurface::PrinterSurface() : PrinterSurface(std::unique_ptr<PrintQueue>()) {
+    try {
+        m_queue = defaultPrintQueue();
+        usePaper(m_queue->paper());
+        m_unavailable.reset();
+    } catch (const Failure& failure) {
+        m_unavailable = failure.description();
+    }
+}
+
+PrinterSurface::PrinterSurface(std::unique_ptr<PrintQueue> queue) : m_queue(std::move(queue)) {
     // The printer's own font at the platform's default size.
     if (m_font.pointSizeF() > 0) {
         setFontSize(m_font.pointSizeF());
     }
+    if (m_queue) {
+        usePaper(m_queue->paper());
+    } else {
+        usePaper(a4Paper());
+        m_unavailable = "No printer is installed";
+    }
 }
 
-PrinterSurface::PrinterSurface(const std::filesystem::path& pdfFile) : PrinterSurface() {
-    m_printer.setOutputFormat(QPrinter::PdfFormat);
-    m_printer.setOutputFileName(QString::fromStdString(pdfFile.string()));
+PrinterSurface::PrinterSurface(const std::filesystem::path& pdfFile, PrinterPaper paper)
+    : PrinterSurface(std::unique_ptr<PrintQueue>()) {
+    m_pdfFile = pdfFile;
+    usePaper(paper);
+    if (pdfFile.empty()) {
+        m_unavailable = "No file is named for the page";
+    } else {
+        m_unavailable.reset();
+    }
 }
 
-PrinterSurface::~PrinterSurface() = default;
+PrinterSurface::~PrinterSurface() {
+    cancelQueueJob();
+}
+
+void PrinterSurface::usePaper(const PrinterPaper& paper) {
+    m_paper = paper;
+    m_measuring.setResolution(paper.dotsPerInch);
+}
 
 double PrinterSurface::twipsPerPixel() const {
-    return TwipsPerInch / m_printer.resolution();
+    return TwipsPerInch / m_paper.dotsPerInch;
 }
 
 double PrinterSurface::Width() const {
-    return std::round(m_printer.pageLayout().fullRectPoints().width() * TwipsPerPoint);
+    return std::round(m_paper.layout.fullRectPoints().width() * TwipsPerPoint);
 }
 
 double PrinterSurface::Height() const {
-    return std::round(m_printer.pageLayout().fullRectPoints().height() * TwipsPerPoint);
+    return std::round(m_paper.layout.fullRectPoints().height() * TwipsPerPoint);
 }
 
 double PrinterSurface::ScaleWidth() const {
-    return m_printer.pageRect(QPrinter::DevicePixel).width() * twipsPerPixel();
+    return m_paper.layout.paintRectPixels(m_paper.dotsPerInch).width() * twipsPerPixel();
 }
 
 double PrinterSurface::ScaleHeight() const {
-    return m_printer.pageRect(QPrinter::DevicePixel).height() * twipsPerPixel();
+    return m_paper.layout.paintRectPixels(m_paper.dotsPerInch).height() * twipsPerPixel();
 }
 
 double PrinterSurface::TextWidth(std::string_view text) const {
-    return textWidthTwips(text, surfaceFont(m_font, FontSize()), &m_printer, twipsPerPixel());
+    return textWidthTwips(text, surfaceFont(m_font, FontSize()), &m_measuring, twipsPerPixel());
 }
 
 double PrinterSurface::TextHeight(std::string_view text) const {
-    return textHeightTwips(text, surfaceFont(m_font, FontSize()), &m_printer, twipsPerPixel());
+    return textHeightTwips(text, surfaceFont(m_font, FontSize()), &m_measuring, twipsPerPixel());
 }
 
 void PrinterSurface::startJob() {
     if (m_jobStarted) {
         return;
     }
-    // Without a printer Qt falls back to a PDF file it has no name for.
-    const bool toFile = m_printer.outputFormat() == QPrinter::PdfFormat;
-    const bool hasDevice =
-        toFile ? !m_printer.outputFileName().isEmpty() : !m_printer.printerName().isEmpty();
-    if (!hasDevice || !m_printer.isValid()) {
-        printerError("No printer is installed");
+    if (m_unavailable) {
+        printerError(*m_unavailable);
+    }
+    if (m_queue) {
+        m_queueJob = m_queue->createJob(m_jobName);
     }
     m_jobStarted = true;
 }
@@ -119,15 +146,17 @@ void PrinterSurface::keep(Mark::Kind kind, double a, double b, double c, double 
     m_page.push_back(std::move(mark));
 }
 
-void PrinterSurface::EndDoc() {
-    if (!m_jobStarted) {
-        return;
-    }
-    std::vector<Mark> page;
-    page.swap(m_page);
-    m_jobStarted = false;
+QByteArray PrinterSurface::pageDocument(const std::vector<Mark>& page) const {
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(m_paper.dotsPerInch);
+    writer.setPageLayout(m_paper.layout);
+    writer.setTitle(QString::fromStdString(m_jobName));
+    writer.setCreator(QStringLiteral("Zarvo"));
     QPainter painter;
-    if (!painter.begin(&m_printer)) {
+    if (!painter.begin(&writer)) {
         printerError("The printer cannot start the page");
     }
     MarkState state;
@@ -152,11 +181,52 @@ void PrinterSurface::EndDoc() {
     if (!painter.end()) {
         printerError("The printer did not take the page");
     }
+    return pdf;
+}
+
+// The whole page or nothing: a file that cannot be written is left as it was.
+void PrinterSurface::writeFile(const QByteArray& pdf) const {
+    QSaveFile file(QString::fromStdString(m_pdfFile.string()));
+    if (!file.open(QIODevice::WriteOnly)) {
+        printerError("The printer cannot start the page");
+    }
+    if (file.write(pdf) != pdf.size() || !file.commit()) {
+        printerError("The printer did not take the page");
+    }
+}
+
+void PrinterSurface::EndDoc() {
+    if (!m_jobStarted) {
+        return;
+    }
+    std::vector<Mark> page;
+    page.swap(m_page);
+    m_jobStarted = false;
+    try {
+        const QByteArray pdf = pageDocument(page);
+        if (m_queueJob) {
+            m_queue->sendDocument(*m_queueJob, pdf);
+            m_queueJob.reset();
+        } else {
+            writeFile(pdf);
+        }
+    } catch (...) {
+        cancelQueueJob();
+        throw;
+    }
 }
 
 void PrinterSurface::KillDoc() {
     m_page.clear();
     m_jobStarted = false;
+    cancelQueueJob();
+}
+
+void PrinterSurface::cancelQueueJob() noexcept {
+    if (m_queueJob) {
+        m_queue->cancelJob(*m_queueJob);
+        m_queueJob.reset();
+    }
 }
 
 // What is on the page so far goes; the job goes on.

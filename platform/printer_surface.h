@@ -1,22 +1,27 @@
 #pragma once
 
+#include "platform/print_queue.h"
 #include "platform/surface.h"
 
+#include <QBuffer>
 #include <QFont>
-#include <QPrinter>
+#include <QPdfWriter>
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 // The printer as a drawing surface: one page in twips, origin at the top-left
-// corner of the printable area. The first drawing starts the print job; EndDoc
-// prints the page and KillDoc cancels it.
+// corner of the printable area, laid out on the printer's own paper, with pen
+// widths in pixels of its own resolution. The first drawing starts the print
+// job; EndDoc prints the page and KillDoc cancels the job.
 //
-// The page is held until EndDoc, so a cancelled job never reaches the printer:
-// once a painter has begun on a QPrinter, the job can no longer be withdrawn.
-// A printer that cannot start fails with PrinterError, at the first drawing when
-// there is no printer at all, or at EndDoc when the device refuses the page.
+// The page is held until EndDoc and goes to its queue (or file) as one PDF
+// document. A printer that cannot take a job fails with PrinterError: at the
+// first drawing when there is no printer or the queue refuses the job, at EndDoc
+// when the page is refused; a job that fails is cancelled.
 class PrinterSurface final : public Surface {
 public:
     // One mark of the page with the surface's state when it was drawn.
@@ -36,13 +41,18 @@ public:
         double fontSize = 0;
     };
 
-    // The default printer of the machine.
+    // The default printer of the machine; without one, the first drawing fails.
     PrinterSurface();
-    // A PDF file in place of a printer.
-    explicit PrinterSurface(const std::filesystem::path& pdfFile);
+    // A given queue; none is as no printer at all.
+    explicit PrinterSurface(std::unique_ptr<PrintQueue> queue);
+    // A PDF file in place of a printer; an empty path fails at the first drawing.
+    explicit PrinterSurface(const std::filesystem::path& pdfFile, PrinterPaper paper = a4Paper());
     ~PrinterSurface() override;
     PrinterSurface(const PrinterSurface&) = delete;
     PrinterSurface& operator=(const PrinterSurface&) = delete;
+
+    // The name the next job gets in the queue (and the PDF's title).
+    void setJobName(std::string name) { m_jobName = std::move(name); }
 
     // The physical page, whole twips.
     double Width() const;
@@ -68,13 +78,26 @@ protected:
     void drawText(double x, double y, std::string_view line) override;
 
 private:
+    void usePaper(const PrinterPaper& paper);
     void startJob();
     void keep(Mark::Kind kind, double a, double b, double c, double d, Rgb colour,
               std::string_view text = {});
+    QByteArray pageDocument(const std::vector<Mark>& page) const;
+    void writeFile(const QByteArray& pdf) const;
+    void cancelQueueJob() noexcept;
     double twipsPerPixel() const;
 
-    QPrinter m_printer;
+    std::unique_ptr<PrintQueue> m_queue;
+    std::filesystem::path m_pdfFile;
+    // Why no job can start, when none can.
+    std::optional<std::string> m_unavailable;
+    PrinterPaper m_paper;
+    // Text is measured on a device of the page's resolution.
+    QBuffer m_measuringBuffer;
+    QPdfWriter m_measuring{&m_measuringBuffer};
     QFont m_font;
+    std::string m_jobName;
     bool m_jobStarted = false;
+    std::optional<int> m_queueJob;
     std::vector<Mark> m_page;
 };

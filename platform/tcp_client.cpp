@@ -60,8 +60,15 @@ void TcpClient::Close() {
 }
 
 void TcpClient::onReadyRead() {
+    takeReceived();
+}
+
+void TcpClient::takeReceived() {
     // Taken at once: the socket's own buffer does not outlive its close.
     const QByteArray bytes = m_socket->readAll();
+    if (bytes.isEmpty()) {
+        return;
+    }
     m_received.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     if (m_dataEventPending) {
         return;
@@ -77,6 +84,9 @@ void TcpClient::onReadyRead() {
 
 void TcpClient::onSocketError(int number, const QString& description) {
     if (number == QAbstractSocket::RemoteHostClosedError) {
+        // Whatever came before the end is delivered first: events keep their order.
+        takeReceived();
+        post([this] { emit closed(); });
         return;
     }
     post([this, number, description] { emit errorOccurred(number, description); });

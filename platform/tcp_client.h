@@ -12,9 +12,10 @@ class QTcpSocket;
 // A TCP client in the UI thread, shaped like the socket control the station's
 // handlers are written for: set the ports and the host, Connect, then events.
 //
-// Events (connected, dataArrival, errorOccurred) are always delivered from the
-// event loop, never inside Connect, SendData, GetData or Close, and Close (or a
-// new Connect) drops every event still pending for the connection it ends.
+// Events (connected, dataArrival, closed, errorOccurred) are always delivered
+// from the event loop, never inside Connect, SendData, GetData or Close, and
+// Close (or a new Connect) drops every event still pending for the connection
+// it ends.
 class TcpClient final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TcpClient)
@@ -41,12 +42,15 @@ public:
 signals:
     void connected();
     void dataArrival(qint64 bytesTotal);
-    // number is the QAbstractSocket::SocketError. A server that closes the
-    // connection after its reply is not an error.
+    // The other end ended the connection, closed or reset (the two cannot be told
+    // apart), after the data events of everything it sent. Not an error.
+    void closed();
+    // number is the QAbstractSocket::SocketError.
     void errorOccurred(int number, const QString& description);
 
 private:
     void onReadyRead();
+    void takeReceived();
     void onSocketError(int number, const QString& description);
     template <typename Event> void post(Event&& event);
 

@@ -1,19 +1,17 @@
 #include "platform/tray_icon.h"
 
-TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {}
+#include <utility>
+
+TrayIcon::TrayIcon(QObject* parent)
+    : QObject(parent), m_available([] { return QSystemTrayIcon::isSystemTrayAvailable(); }) {}
 
 void TrayIcon::Add(const QIcon& icon, std::string_view tip) {
     m_tip = trayTip(tip);
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        return;
+    m_picture = icon;
+    m_added = true;
+    if (m_available()) {
+        show();
     }
-    if (m_icon == nullptr) {
-        m_icon = new QSystemTrayIcon(this);
-        connect(m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::onActivated);
-    }
-    m_icon->setIcon(icon);
-    m_icon->setToolTip(shownTip(m_tip));
-    m_icon->show();
 }
 
 void TrayIcon::Modify(std::string_view tip) {
@@ -24,11 +22,32 @@ void TrayIcon::Modify(std::string_view tip) {
 }
 
 void TrayIcon::Delete() {
+    m_added = false;
     if (m_icon != nullptr) {
         m_icon->hide();
         delete m_icon;
         m_icon = nullptr;
     }
+}
+
+void TrayIcon::AddWhenAvailable() {
+    if (m_added && !IsShown() && m_available()) {
+        show();
+    }
+}
+
+void TrayIcon::setAvailabilityCheck(std::function<bool()> available) {
+    m_available = std::move(available);
+}
+
+void TrayIcon::show() {
+    if (m_icon == nullptr) {
+        m_icon = new QSystemTrayIcon(this);
+        connect(m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::onActivated);
+    }
+    m_icon->setIcon(m_picture);
+    m_icon->setToolTip(shownTip(m_tip));
+    m_icon->show();
 }
 
 bool TrayIcon::IsShown() const {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 // Where the desktop has no tray (isSystemTrayAvailable() false, as on the
 // offscreen platform) the three calls change nothing on the desktop and the
 // program runs without the icon; the tip is still kept, as the icon's record was.
+// An icon added then is put in the tray by AddWhenAvailable once one appears.
 class TrayIcon final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TrayIcon)
@@ -35,6 +37,13 @@ public:
     void Add(const QIcon& icon, std::string_view tip);
     void Modify(std::string_view tip);
     void Delete();
+    // An icon added while the desktop had no tray, and not deleted since, goes
+    // into the tray if one is there now, with the tip as it stands. Cheap enough
+    // for a timer: does nothing once the icon is shown.
+    void AddWhenAvailable();
+    // Whether the desktop has a tray now; the desktop's own answer unless a test
+    // sets another.
+    void setAvailabilityCheck(std::function<bool()> available);
 
     // The tip as it stands, cut to TipLength characters.
     const std::string& Tip() const { return m_tip; }
@@ -47,9 +56,13 @@ signals:
 
 private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
+    void show();
 
     QSystemTrayIcon* m_icon = nullptr;
     std::string m_tip;
+    QIcon m_picture;
+    bool m_added = false; // added and not deleted since
+    std::function<bool()> m_available;
 };
 
 // The first TipLength characters of a UTF-8 text; a character's bytes are never split.

@@ -1,8 +1,9 @@
 # Sourced by ./run and ./test: installs what a fresh Debian machine lacks.
 zarvo_packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-    qt6-base-dev libgl-dev libsqlite3-dev libcurl4-openssl-dev
+    qt6-base-dev libgl-dev libsqlite3-dev libcurl4-openssl-dev libcups2-dev
     libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra
+    poppler-utils
 )
 
 zarvo_install_missing() {

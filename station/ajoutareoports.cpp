@@ -26,7 +26,9 @@ QLabel* label(QWidget* parent, const char* caption, int left, int top, int width
     auto* control =
         designPlaced(new QLabel(QString::fromUtf8(caption), parent), left, top, width, height);
     control->setTextFormat(Qt::PlainText);
-    // The design's sizes fit its narrower font: a caption is never cut here.
+    // A face in which the captions fit their design widths ("Identification"
+    // stops before "Airport Name"); a caption is never cut either way.
+    control->setFont(condensedFace(parent->font(), 7.5));
     const QSize text = control->sizeHint();
     control->resize(std::max(control->width(), text.width()),
                     std::max(control->height(), text.height()));

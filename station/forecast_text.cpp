@@ -23,6 +23,17 @@ std::size_t characterPosition(std::string_view text, std::size_t offset) {
     return position;
 }
 
+// The first `count` characters of the text, UTF-8 sequences counting once.
+std::string_view firstCharacters(std::string_view text, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t characters = 0; end < text.size(); ++end) {
+        if (!isUtf8Continuation(text[end]) && characters++ == count) {
+            break;
+        }
+    }
+    return text.substr(0, end);
+}
+
 // "75", " 5", "-5": two characters that read as a whole number.
 std::optional<std::int16_t> twoCharacterNumber(std::string_view text) {
     if (text.find('.') != std::string_view::npos) {
@@ -121,13 +132,15 @@ ForecastWalk walkForecast(std::string_view working) {
                 if (slash != std::string_view::npos && slash < at) {
                     slash = working.find('/', at);
                 }
-                // p counts from 1 at the "<" of "<b>"; the title is the p - 6
-                // characters from the fourth.
-                const long p =
-                    slash == std::string_view::npos ? 0 : static_cast<long>(slash - at) + 1;
-                title = p - 6 < 1
-                            ? std::string()
-                            : std::string(working.substr(at + 3, static_cast<std::size_t>(p - 6)));
+                // p counts characters from 1 at the "<" of "<b>"; the title is the
+                // p - 6 characters from the fourth.
+                const auto rest = working.substr(at);
+                const long p = slash == std::string_view::npos
+                                   ? 0
+                                   : static_cast<long>(characterPosition(rest, slash - at));
+                title = p - 6 < 1 ? std::string()
+                                  : std::string(firstCharacters(rest.substr(3),
+                                                                static_cast<std::size_t>(p - 6)));
             }
             at = close + 1;
         } else if (open == at + 1 && working[at] == '\n') {

@@ -7,7 +7,8 @@
 #include <vector>
 
 // The forecast page and the news page: their addresses, and the cutting of a
-// forecast page into titled paragraphs. Texts are the page's bytes.
+// forecast page into titled paragraphs. Texts are the page's UTF-8 bytes;
+// positions and lengths count characters.
 
 inline constexpr char ForecastStart[] = "<!--TEXT FORECAST-->";
 inline constexpr char ForecastEnd[] = "<!--ENDTEXT FORECAST-->";

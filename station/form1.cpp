@@ -6,6 +6,7 @@
 #include "core/news.h"
 #include "core/numbers.h"
 #include "core/observation_row.h"
+#include "core/report_text.h"
 #include "core/steps.h"
 #include "core/wind.h"
 #include "platform/canvas.h"
@@ -33,9 +34,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStringDecoder>
 #include <QStyleOptionGroupBox>
 #include <QTimer>
@@ -263,6 +266,7 @@ Form1::Form1(StationSettings settings, std::filesystem::path databaseFile, QWidg
     connect(W, &TcpClient::connected, this, &Form1::W_Connect);
     connect(W, &TcpClient::dataArrival, this, &Form1::W_DataArrival);
     connect(W, &TcpClient::errorOccurred, this, &Form1::W_Error);
+    connect(W, &TcpClient::closed, this, &Form1::W_Close);
 }
 
 Form1::~Form1() {
@@ -436,6 +440,28 @@ void Form1::moveToCorner() {
          area.y() + area.height() - outer.height() - 1);
 }
 
+// The load places the window before the window manager has framed it, from its
+// size alone; the first time it is seen framed, the whole frame goes into the
+// corner, once: after that the window stays where the user puts it.
+void Form1::placeOnceFramed() {
+    if (m_placedInFrame || !isVisible() || frameGeometry() == geometry()) {
+        return;
+    }
+    m_placedInFrame = true;
+    moveToCorner();
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    placeOnceFramed();
+}
+
+// A window manager reports the frame with the move that makes room for it.
+void Form1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    placeOnceFramed();
+}
+
 void Form1::showStartupProblem() {
     setWindowTitle(qText("Zarvo - " + m_startupProblem));
     std::string text = m_startupProblem;
@@ -590,6 +616,7 @@ void Form1::Connect() {
             }
         });
         ReplyText.clear();
+        m_replyAwaited = false;
         // Closing drops every event still pending for the exchange it abandons, so
         // no reply of an older exchange reaches this one.
         steps.run([&] { W->Close(); });
@@ -628,6 +655,7 @@ void Form1::W_Connect() {
     // abandoned exchange does not cut this one short.
     TimerWinsock->start();
     List1->setEnabled(false);
+    m_replyAwaited = true;
     steps.run([&] { W->SendData(*request); });
 }
 
@@ -642,13 +670,33 @@ void Form1::W_DataArrival(qint64) {
         return;
     }
     if (status != ReplyStatus::Complete) {
-        return; // the header goes on in the next data event
+        return; // the report line goes on in the next data event
     }
+    processReply();
+}
+
+void Form1::W_Close() {
+    if (!m_replyAwaited) {
+        W->Close(); // no request went out: no exchange to end
+        return;
+    }
+    processReply(); // what arrived holds no whole report line
+}
+
+void Form1::processReply() {
+    Steps steps;
+    m_replyAwaited = false;
     std::optional<std::string> reportText;
     steps.run([&] { reportText = reportTextFromReply(ReplyText); });
     if (reportText) {
-        steps.run([&] { LastReport = DecodeMetaf(*reportText); });
-        steps.run([&] { showAndStore(*reportText); });
+        // The reply is 8-bit text; the panel, the row and the log take UTF-8.
+        std::string metaf;
+        steps.run([&] {
+            DecodedReport decoded = decodeReportText(*reportText);
+            LastReport = std::move(decoded.Record);
+            metaf = std::move(decoded.Metaf);
+        });
+        steps.run([&] { showAndStore(metaf); });
     } else {
         // Decoding nothing would give the decoder's built-in sample, which is no
         // airport's report.

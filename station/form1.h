@@ -29,6 +29,8 @@ class QCloseEvent;
 class QGroupBox;
 class QLabel;
 class QMouseEvent;
+class QMoveEvent;
+class QShowEvent;
 class QTimer;
 class TcpClient;
 
@@ -93,6 +95,9 @@ public:
     void W_Connect();
     void W_DataArrival(qint64 bytesTotal);
     void W_Error(int number, const QString& description);
+    // The server ended the connection (closed or reset) before the report line
+    // had arrived whole: the exchange ends as a reply without report does.
+    void W_Close();
     void List1_Click();
     void List1_DblClick();
 
@@ -135,7 +140,7 @@ public:
 
     std::int16_t PollIndex = 0; // list position the next polling step moves from
     std::string ReplyText;      // the reply of the current exchange so far
-    MetafRecord LastReport;     // decoded from the last processed reply
+    MetafRecord LastReport;     // decoded from the last processed reply; its texts in UTF-8
     std::int16_t TickCount = 0; // ticks since the last polling step
     std::int16_t HourTicks = 0; // ticks since the last date-list refresh
     // The column found at the last move that changed it, inside the slots or not.
@@ -196,6 +201,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -206,7 +213,9 @@ private:
     // graph cleared.
     void redrawDay();
     void moveToCorner();
+    void placeOnceFramed();
     void showStartupProblem();
+    void processReply();
     void showAndStore(const std::string& reportText);
     void showNoReport();
     void storeReport(const std::string& itemText, const std::string& reportText);
@@ -222,11 +231,16 @@ private:
     DayLayout m_design;
     GraphLines* m_lines = nullptr;
     std::string m_startupProblem;
+    // Placed again once its frame was known; only the first time.
+    bool m_placedInFrame = false;
     // A tick or a Connect may be asked for again while Connect lets pending
     // events run; these keep such calls from doing the work twice.
     bool m_ticking = false;
     bool m_connecting = false;
     bool m_connectAgain = false;
+    // The request of the current connection went out: its end without a whole
+    // report line is a reply without report.
+    bool m_replyAwaited = false;
     MsgBox m_msgBox;
     QPointer<forecastform> m_forecastform;
     QPointer<promo> m_promo;

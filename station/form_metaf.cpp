@@ -1,6 +1,7 @@
 #include "station/form_metaf.h"
 
 #include "core/airports.h"
+#include "core/latin1.h"
 #include "platform/design_layout.h"
 #include "platform/keep_on_top.h"
 
@@ -77,8 +78,9 @@ void FormMetaf::Text1_Change() {
 
 void FormMetaf::Command2_Click() {
     for (const std::string& line : metafLines(textWithCrLf(*Text1))) {
-        // An empty line stores nothing; a failure is already logged where it counts.
-        StoreMetaf(m_databaseFile, line);
+        // A report line is 8-bit text, as a received one is. An empty line
+        // stores nothing; a failure is already logged where it counts.
+        StoreMetaf(m_databaseFile, utf8ToLatin1(line));
     }
 }
 

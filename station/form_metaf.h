@@ -37,8 +37,9 @@ public:
     void Form_Load();
     // Every change of the box's text, typed or set: the text turns black.
     void Text1_Change();
-    // Stores each line through StoreMetaf, in order. The results are not shown:
-    // a line that cannot be stored is skipped and the next one still goes.
+    // Stores each line through StoreMetaf, in order, as ISO-8859-1 (a character
+    // outside it becomes "?"). The results are not shown: a line that cannot be
+    // stored is skipped and the next one still goes.
     void Command2_Click();
 
     QLabel* Label1 = nullptr;

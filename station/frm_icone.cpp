@@ -19,6 +19,8 @@ namespace {
 
 constexpr int SplashWidth = 324;
 constexpr int SplashHeight = 537;
+constexpr int Image1Size = 32;
+constexpr int Image1Margin = 8;
 
 // Sets a flag for the length of a scope, whatever way the scope ends.
 class FlagScope {
@@ -56,6 +58,12 @@ FrmIcone::FrmIcone(MainWindowHooks mainWindow, MenuWindowHooks menuWindows, QWid
     m_picture1->setObjectName(QStringLiteral("Picture1"));
     m_picture1->setGeometry(0, 0, SplashWidth, SplashHeight);
     m_picture1->setPixmap(QPixmap::fromImage(splashPicture()));
+
+    // In the sky's top-left corner, above the splash picture.
+    m_image1Control = new QLabel(this);
+    m_image1Control->setObjectName(QStringLiteral("Image1"));
+    m_image1Control->setGeometry(Image1Margin, Image1Margin, Image1Size, Image1Size);
+    m_image1Control->setToolTip(QStringLiteral("salut"));
 
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
@@ -106,6 +114,7 @@ void FrmIcone::Form_Load() {
     if (m_image1.isNull()) {
         m_image1 = programIcon();
     }
+    m_image1Control->setPixmap(m_image1.pixmap(Image1Size, Image1Size));
     steps.run([&] { call(m_main.setTEnabled, false); });
     // Out of the task bar: the splash has no entry, the main window is hidden,
     // and the program lives on when its last window is hidden or closed.
@@ -156,6 +165,8 @@ void FrmIcone::Form_MouseMove(int message) {
 
 void FrmIcone::Timer1_Timer() {
     Steps steps;
+    // A desktop whose tray starts after the station gets the icon here.
+    steps.run([&] { m_tray->AddWhenAvailable(); });
     if (m_timer1->interval() != TipInterval) {
         steps.run([&] { m_timer1->setInterval(TipInterval); });
         steps.run([&] { hide(); });

@@ -70,6 +70,8 @@ public:
     // the menu at the pointer, any other does nothing. A message that arrives
     // while another is handled (the menu is open) is dropped.
     void Form_MouseMove(int message);
+    // The first tick starts the polling, the later ones refresh the tip; every
+    // tick puts the icon into a tray that has appeared since the start.
     void Timer1_Timer();
 
     // The popup menu at a screen position; the main window's right click uses
@@ -85,6 +87,8 @@ public:
     QMenu& Menu() { return *m_menu; }
     QTimer& Timer1() { return *m_timer1; }
     QLabel& Picture1() { return *m_picture1; }
+    // The tray icon's picture, shown on the splash with the tool tip "salut".
+    QLabel& Image1() { return *m_image1Control; }
     TrayIcon& Tray() { return *m_tray; }
     int TrayMessage() const { return m_trayMessage; }
     bool TrayBusy() const { return m_trayBusy; }
@@ -109,6 +113,7 @@ private:
     std::function<void(QMenu&, QPoint)> m_runMenu;
 
     QLabel* m_picture1 = nullptr;
+    QLabel* m_image1Control = nullptr;
     QTimer* m_timer1 = nullptr;
     QMenu* m_menu = nullptr;
     TrayIcon* m_tray = nullptr;

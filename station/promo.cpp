@@ -28,6 +28,8 @@ promo::promo(QWidget* parent) : QWidget(parent) {
     Command1 = designPlaced(new QPushButton(QStringLiteral("Close"), this), 3120, 3360, 1335, 375);
     connect(Command1, &QPushButton::clicked, this, &promo::Command1_Click);
     Label2 = designPlaced(new QLabel(QStringLiteral("now"), this), 6060, 3768, 1404, 216);
+    // The date and time in full ("19/12/2026 14:27:02") within the design width.
+    Label2->setFont(condensedFace(font(), 7));
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();

@@ -43,6 +43,70 @@ std::string decimalText(double value, std::string_view decimalSeparator) {
     return text;
 }
 
+bool isDigitChar(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The code of a first line "HTTP/1.0 404 Not Found" (the version's digits, one
+// blank, three digits, then a blank or the line's end), once that line has
+// arrived; no value for a reply whose first line is no status line.
+std::optional<int> statusCode(std::string_view replyText) {
+    const auto lineEnd = replyText.find('\n');
+    if (lineEnd == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string_view line = replyText.substr(0, lineEnd);
+    if (line.ends_with('\r')) {
+        line.remove_suffix(1);
+    }
+    constexpr std::string_view Protocol = "HTTP/";
+    if (!line.starts_with(Protocol)) {
+        return std::nullopt;
+    }
+    std::size_t at = Protocol.size();
+    const auto digits = [&] {
+        const std::size_t first = at;
+        while (at < line.size() && isDigitChar(line[at])) {
+            ++at;
+        }
+        return at > first;
+    };
+    if (!digits()) {
+        return std::nullopt;
+    }
+    if (at < line.size() && line[at] == '.') {
+        ++at;
+        if (!digits()) {
+            return std::nullopt;
+        }
+    }
+    if (line.size() < at + 4 || line[at] != ' ' || !isDigitChar(line[at + 1]) ||
+        !isDigitChar(line[at + 2]) || !isDigitChar(line[at + 3]) ||
+        (line.size() > at + 4 && line[at + 4] != ' ')) {
+        return std::nullopt;
+    }
+    return (line[at + 1] - '0') * 100 + (line[at + 2] - '0') * 10 + (line[at + 3] - '0');
+}
+
+// A reply that says it is no station file: a 404, a 500, a redirect.
+bool isErrorPage(std::string_view replyText) {
+    const auto code = statusCode(replyText);
+    return code && (*code < 200 || *code > 299);
+}
+
+// Where the report line's own line feed stands, once it has arrived.
+std::optional<std::size_t> reportLineEnd(std::string_view replyText) {
+    const auto headerEnd = replyText.find(HeaderEnd);
+    if (headerEnd == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto end = replyText.find('\n', headerEnd + ReportOffset);
+    if (end == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return end;
+}
+
 std::string_view trimBlanks(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) {
@@ -78,19 +142,26 @@ ReplyStatus appendToReply(std::string& replyText, std::string_view arrived) {
 }
 
 ReplyStatus replyStatus(std::string_view replyText) {
-    if (replyText.size() > ReplyLimit) {
-        return ReplyStatus::TooLong;
+    if (isErrorPage(replyText) || reportLineEnd(replyText)) {
+        return ReplyStatus::Complete;
     }
-    return replyText.find(HeaderEnd) == std::string_view::npos ? ReplyStatus::Incomplete
-                                                               : ReplyStatus::Complete;
+    return replyText.size() > ReplyLimit ? ReplyStatus::TooLong : ReplyStatus::Incomplete;
 }
 
 std::optional<std::string> reportTextFromReply(std::string_view replyText) {
-    const auto headerEnd = replyText.find(HeaderEnd);
-    if (headerEnd == std::string_view::npos || headerEnd + ReportOffset >= replyText.size()) {
+    if (isErrorPage(replyText)) {
         return std::nullopt;
     }
-    return std::string(replyText.substr(headerEnd + ReportOffset));
+    const auto end = reportLineEnd(replyText);
+    if (!end) {
+        return std::nullopt;
+    }
+    const std::size_t start = replyText.find(HeaderEnd) + ReportOffset;
+    std::string report(replyText.substr(start, *end + 1 - start));
+    if (report == "\n" || report == "\r\n") {
+        return std::nullopt;
+    }
+    return report;
 }
 
 std::optional<std::string> localClockText(std::string_view timeText,

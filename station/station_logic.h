@@ -23,9 +23,11 @@ std::optional<std::string> observationRequest(std::string_view host, std::string
 inline constexpr std::size_t ReplyLimit = 64 * 1024;
 
 enum class ReplyStatus {
-    Incomplete, // the header has not ended yet: wait for the next data event
-    Complete,   // the header has ended: the reply can be processed
-    TooLong,    // more than ReplyLimit bytes: the exchange ends as a failed connection
+    Incomplete, // the report line has not ended yet: wait for the next data event
+    Complete,   // the reply can be processed: the report line has arrived whole, or
+                // the reply's status line says it is no station file
+    TooLong,    // more than ReplyLimit bytes without the report line: the exchange
+                // ends as a failed connection
 };
 
 // Appends what arrived. The reply never holds more than ReplyLimit + 1 bytes,
@@ -33,11 +35,14 @@ enum class ReplyStatus {
 ReplyStatus appendToReply(std::string& replyText, std::string_view arrived);
 ReplyStatus replyStatus(std::string_view replyText);
 
-// The report line and what follows it: the reply after the header's end (CR LF
-// CR LF) and the station file's 17-character date line ("2003/12/16 15:00" and
-// a line feed). The status line is not examined. No value while the header has
-// not ended, nor for a reply cut at or before the date line: an empty text
-// holds no observation (the decoder would give its built-in sample for it).
+// The report line of a station file: after the header's end (CR LF CR LF) and
+// the file's 17-character date line ("2003/12/16 15:00" and a line feed), up to
+// and with the report line's own line feed; what follows is not part of it.
+// No value for a reply whose first line is an HTTP status line with a code
+// other than 2xx (an error page), nor for one that has not yet brought that line
+// feed, nor for an empty report line: none holds an observation (the decoder
+// would give its built-in sample for an empty text). A reply without status
+// line is cut all the same.
 std::optional<std::string> reportTextFromReply(std::string_view replyText);
 
 // --- The tick ---
@@ -79,9 +84,9 @@ std::string directionText(std::string_view direction);
 // The main window's caption after a reply: "Wind : <item>".
 std::string windCaption(std::string_view itemText);
 
-// After a reply that held no report (cut at or before the station file's date
-// line): the main window's caption "Pas de relevé : <item>", and the second line
-// of the tray text.
+// After a reply that held no report (an error page, a connection that ended
+// before the report line's end, an empty report line): the main window's caption "Pas de relevé :
+// <item>", and the second line of the tray text.
 inline constexpr std::string_view NoReportText = "Pas de relevé";
 std::string noReportCaption(std::string_view itemText);
 

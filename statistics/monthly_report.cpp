@@ -5,6 +5,7 @@
 #include "core/wind.h"
 #include "platform/failure.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -44,9 +45,9 @@ template <typename T> const T& present(const std::optional<T>& value) {
     return *value;
 }
 
-// The palette has no colour past class 10: such a wind stops the page.
+// A storm past class 10 takes the darkest colour, as on the screen's charts.
 Rgb classColour(double knots) {
-    return windColour(windClass(knots));
+    return windColour(std::min(windClass(knots), WindClassCount - 1));
 }
 
 std::string twoDigits(int value) {

@@ -39,10 +39,10 @@ std::string peakHourText(std::string_view time);
 
 // Draws the page: knot grid and labels, the 25-knot and 1015 hPa lines, the day
 // columns and numbers, then each row in the order given (wind bars with the peak
-// hour, curve points, wind arrow), and the title under the last drawing. The
-// first failure stops the page and reaches the caller, which cancels the job:
-// a Null where a value is used, a direction that is no number, a wind above
-// class 10 (no colour for it) or a value off the 16-bit range.
+// hour, curve points, wind arrow), and the title under the last drawing; a wind
+// above class 10 is drawn in the colour of class 10. The first failure stops the
+// page and reaches the caller, which cancels the job: a Null where a value is
+// used, a direction that is no number or a value off the 16-bit range.
 void printMonthReport(Surface& printer, const PageSize& size, const std::vector<MonthRow>& rows,
                       const CurveToggles& toggles, std::string_view title,
                       Rgb windowBackground = Rgb{255, 255, 255});

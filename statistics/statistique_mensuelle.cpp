@@ -25,6 +25,7 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -43,7 +44,8 @@ constexpr Rgb FrameRed{255, 0, 0};
 const char* const MonthItems[] = {"January",    "Febuary", "March",    "April",
                                   "May",        "June",    "July",     "August",
                                   "Septemberr", "October", "November", "Décember"};
-const char* const YearItems[] = {"2003", "2004", "2005"};
+// The year list runs from the station's first year to the clock's: item index
+// plus FirstYear is the year.
 constexpr int FirstYear = 2003;
 
 void setTextColour(QWidget* control, Rgb colour) {
@@ -200,9 +202,6 @@ StatistiqueMensuelle::StatistiqueMensuelle(std::filesystem::path databaseFile, Q
     Aeroports = designPlaced(new ListBox(m_client), 60, 300, 2055, 1035);
     Aeroports->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Année = designPlaced(new ListBox(m_client), 840, 1800, 1275, 255);
-    for (const char* year : YearItems) {
-        Année->AddItem(year);
-    }
     Label2 = designPlaced(new QLabel(QStringLiteral("Mois"), m_client), 120, 1980, 1335, 255);
     Mois = designPlaced(new ListBox(m_client), 60, 2160, 2055, 2010);
     for (const char* month : MonthItems) {
@@ -278,6 +277,9 @@ StatistiqueMensuelle::StatistiqueMensuelle(std::filesystem::path databaseFile, Q
     const ControlRect& panel = m_layout.Bulletin;
     Bulletin = designPlaced(new QLabel(Picture1), panel.Left, panel.Top, panel.Width, panel.Height);
     Bulletin->setTextFormat(Qt::PlainText);
+    // As in the hover panel: a condensed face keeps each line of a day
+    // ("Maxi    17 Nds à 18:00:00") on one line of the panel, which never grows.
+    Bulletin->setFont(condensedFace(font(), 7.5));
     Bulletin->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // A line too long for the panel goes on at the next line, as in a label.
     Bulletin->setWordWrap(true);
@@ -335,8 +337,12 @@ void StatistiqueMensuelle::Form_Load() {
     const QDate today = m_today();
     steps.run([&] { Mois->setListIndex(today.month() - 1); });
     steps.run([&] {
+        Année->Clear();
+        for (int year = FirstYear; year <= std::max(FirstYear, today.year()); ++year) {
+            Année->AddItem(std::to_string(year));
+        }
         const int position = today.year() - FirstYear;
-        // A year the list does not hold leaves it without a selection.
+        // A clock before the first year leaves the list without a selection.
         if (position >= 0 && position < Année->ListCount()) {
             Année->setListIndex(position);
         }
@@ -450,6 +456,7 @@ void StatistiqueMensuelle::MenuStatImprimer_Click() {
         const CurveToggles toggles{CheckCourbe[1]->isChecked(), CheckCourbe[2]->isChecked(),
                                    CheckCourbe[3]->isChecked()};
         const std::string title = reportTitle(Mois->Text(), Année->Text(), Aeroports->Text());
+        printer->setJobName(title);
         const PageSize size{printer->Width(), printer->Height(), printer->ScaleWidth()};
         printMonthReport(*printer, size, rows, toggles, title, m_layout.WindowBackground);
         printer->EndDoc();

@@ -25,6 +25,44 @@ TEST(Log, LineHasDayFirstDateAndTwentyFourHourTime) {
     EXPECT_EQ(logLine({2026, 1, 5, 12, 0, 0}, ""), "05/01/2026 12:00:00 \r\n");
 }
 
+TEST(Log, ControlCharactersOfAMessageAreWrittenAsQuestionMarks) {
+    using namespace std::string_literals;
+    const LocalDateTime when{2003, 12, 17, 10, 3, 27};
+    const struct {
+        std::string message;
+        std::string written;
+    } cases[] = {
+        // A message cannot end its line early or forge the next one.
+        {"Weather Received from x\r\n17/12/2003 10:03:28 Zarvo Terminated",
+         "Weather Received from x??17/12/2003 10:03:28 Zarvo Terminated"},
+        {"a\nb\rc\td", "a?b?c?d"},
+        {"NUL \0 ESC \x1B[2J DEL \x7F"s, "NUL ? ESC ?[2J DEL ?"},
+        // C1 controls, U+0080 to U+009F; U+00A0 and above stay.
+        {"\xC2\x80\xC2\x9F\xC2\xA0", "??\xC2\xA0"},
+        {"Nouvelle Aéroport enregistré Zürich € 😀", "Nouvelle Aéroport enregistré Zürich € 😀"},
+        // A byte of no valid UTF-8 sequence.
+        {"A\xE9roport \xC3", "A?roport ?"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(logLine(when, c.message), "17/12/2003 10:03:27 " + c.written + "\r\n")
+            << c.written;
+    }
+}
+
+TEST(Log, AMessageWithLineBreaksIsOneLineOfTheFile) {
+    const auto folder = test_support::freshFolder("log_one_line");
+    std::filesystem::create_directory(folder / "log");
+    test_support::CurrentFolder here(folder);
+    WriteLog("first\r\nforged");
+    WriteLog("second");
+    const std::string text = readFile(folder / "log" / "log.txt");
+    const auto firstEnd = text.find("\r\n");
+    ASSERT_NE(firstEnd, std::string::npos);
+    EXPECT_TRUE(text.substr(0, firstEnd).ends_with(" first??forged"));
+    EXPECT_TRUE(text.ends_with(" second\r\n"));
+    EXPECT_EQ(text.find("\r\n", firstEnd + 2) + 2, text.size());
+}
+
 TEST(Log, AppendsUnderTheCurrentFoldersLogFolder) {
     const auto folder = test_support::freshFolder("log_appends");
     std::filesystem::create_directory(folder / "log");

@@ -388,6 +388,62 @@ TEST(DecodeMetaf, WordsAfterTheTimeAreSkipped) {
     EXPECT_EQ(misread.Pressure, 0);
 }
 
+TEST(DecodeMetaf, APressureWhereTheTemperatureStandsIsAPressure) {
+    bool temperatureRead = true;
+    const MetafRecord record =
+        DecodeMetaf("LFPG 181750Z 22013KT 9999 FEW016 Q1015", {2026, 12, 19}, temperatureRead);
+    EXPECT_EQ(record, (MetafRecord{.Station = "LFPG",
+                                   .DateText = "18/12/2026",
+                                   .TimeText = "17:50",
+                                   .DirectionText = "220",
+                                   .Speed = 13,
+                                   .Visibility = Meter9999,
+                                   .Clouds = " A few clouds at  1600 feets.",
+                                   .Pressure = 1015}));
+    EXPECT_FALSE(temperatureRead);
+}
+
+TEST(DecodeMetaf, SaysWhetherItReadATemperature) {
+    const std::string head = "LFPG 181750Z 22013KT 9999 FEW016 ";
+    const struct {
+        std::string line;
+        bool temperatureRead;
+        std::int16_t temperature;
+        std::int16_t pressure;
+    } cases[] = {
+        {head + "22/06 Q1015", true, 22, 1015},
+        {head + "00/M02 Q1015", true, 0, 1015},
+        {head + "M05/M07 A2992", true, -5, 1013},
+        {"", true, 22, 1016}, // the sample
+        // No temperature group: the pressure keeps its own reading.
+        {head + "Q1015=", false, 0, 1015},
+        {head + "Q1015\r\n", false, 0, 1015},
+        {head + "Q1015=\r\n", false, 0, 1015},
+        {head + "A3012", false, 0, 1020},
+        {"LFTH 021000Z 22013KT CAVOK Q1020", false, 0, 1020},
+        {head + "Q1015 NOSIG", false, 0, 1015},
+        // A group that does not read, or the line ends before the group.
+        {head + "///// Q1015", false, 0, 1015},
+        {"LFTH 021000Z 22013KT", false, 0, 0},
+        // Only Q or A and four digits are a pressure: these stay temperatures.
+        {head + "Q10155", false, 0, 0},
+        {head + "Q101 Q1015", false, 0, 1015},
+        {head + "q1015", false, 0, 0},
+        {head + "A29920 Q1015", false, 0, 1015},
+    };
+    for (const auto& c : cases) {
+        bool temperatureRead = !c.temperatureRead;
+        const MetafRecord record = DecodeMetaf(c.line, Today, temperatureRead);
+        EXPECT_EQ(temperatureRead, c.temperatureRead) << c.line;
+        EXPECT_EQ(record.Temperature, c.temperature) << c.line;
+        EXPECT_EQ(record.Pressure, c.pressure) << c.line;
+        EXPECT_EQ(record, DecodeMetaf(c.line, Today)) << "the same record: " << c.line;
+    }
+    bool temperatureRead = false;
+    EXPECT_EQ(DecodeMetaf(head + "22/06 Q1015", temperatureRead).Temperature, 22);
+    EXPECT_TRUE(temperatureRead) << "with the clock's date";
+}
+
 // The token index is 16 bits: the token at index 32768 is never examined.
 TEST(DecodeMetaf, StopsAfterTheLastIndexableToken) {
     std::string line = "LFTH 021000Z 22013KT 9999";

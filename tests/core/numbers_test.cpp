@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -74,6 +76,26 @@ TEST(Numbers, LongDigitStringsReadExactly) {
     EXPECT_EQ(parseNumber("000000000000000000001016"), 1016.0);
     EXPECT_EQ(toInt16("00032767"), 32767);
     EXPECT_EQ(toInt16("-0"), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Beyond a double: still a number, but no whole-number conversion takes it.
+TEST(Numbers, DigitStringsBeyondADoubleReadAsNumbersOutOfRange) {
+    const std::string nines(400, '9');
+    for (const std::string& text : {nines, "-" + nines, nines + ".5", " " + nines + "\r\n"}) {
+        const auto number = parseNumber(text);
+        ASSERT_TRUE(number) << text;
+        EXPECT_TRUE(std::isinf(*number)) << text;
+        EXPECT_EQ(toInt16(text), std::nullopt) << text;
+        EXPECT_EQ(toInt32(text), std::nullopt) << text;
+    }
+    EXPECT_EQ(parseNumber("-" + nines), -std::numeric_limits<double>::infinity());
+    // Too small rather than too large: 0.
+    EXPECT_EQ(parseNumber("0." + std::string(400, '0') + "1"), 0.0);
+    EXPECT_EQ(toInt16("0." + std::string(400, '0') + "1"), 0);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <string>
 
 namespace {
 
@@ -39,6 +41,14 @@ TEST(CompassPoint, NamesSixteenPointsWithHalvesToTheEvenSector) {
         EXPECT_EQ(CompassPoint(degrees, false), c.longName) << c.degrees;
         EXPECT_EQ(CompassPoint(degrees, true), c.shortName) << c.degrees;
         EXPECT_EQ(degrees, c.degrees) << "only an empty text is written back";
+    }
+}
+
+TEST(CompassPoint, ADirectionTooLongForTheReaderNamesNothing) {
+    for (const std::size_t digits : {20, 400}) {
+        std::string degrees(digits, '9');
+        EXPECT_EQ(CompassPoint(degrees, false), "") << digits;
+        EXPECT_EQ(CompassPoint(degrees, true), "") << digits;
     }
 }
 

@@ -1,14 +1,33 @@
 #include "platform/printer_surface.h"
 
 #include "platform/failure.h"
+#include "tests/support/print_support.h"
 #include "tests/support/test_support.h"
+
+#include <QImage>
+
+#include <cups/cups.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace {
+
+// What the first drawing of a printer that cannot start says; empty when it starts.
+std::string firstDrawingFailure(PrinterSurface& printer) {
+    try {
+        printer.Line(0, 0, 100, 100);
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.number(), failure_number::PrinterError);
+        EXPECT_FALSE(printer.jobStarted());
+        return failure.description();
+    }
+    return {};
+}
 
 class PrinterSurfaceTest : public ::testing::Test {
 protected:
@@ -82,9 +101,140 @@ TEST_F(PrinterSurfaceTest, APrinterThatCannotStartFails) {
     }
     EXPECT_FALSE(printer.jobStarted());
 
+    // Neither an unnamed file nor a missing queue falls back on a real printer.
     PrinterSurface noFile{std::filesystem::path()};
-    EXPECT_THROW(noFile.Line(0, 0, 100, 100), Failure) << "no printer to start";
-    EXPECT_FALSE(noFile.jobStarted());
+    EXPECT_EQ(firstDrawingFailure(noFile), "No file is named for the page");
+    PrinterSurface noQueue{std::unique_ptr<PrintQueue>()};
+    EXPECT_EQ(firstDrawingFailure(noQueue), "No printer is installed");
+}
+
+TEST_F(PrinterSurfaceTest, WithoutAPrintSystemTheDefaultPrinterFails) {
+    // A print server that is not there: no printer, and none is made up.
+    cupsSetServer((folder / "no-cupsd.sock").c_str());
+    PrinterSurface printer;
+    cupsSetServer(nullptr);
+    EXPECT_DOUBLE_EQ(printer.Width(), 11900) << "measures of A4 all the same";
+    EXPECT_EQ(firstDrawingFailure(printer), "No printer is installed");
+}
+
+// A queue of the print system, in the test: Letter with quarter-inch margins.
+class PrinterQueueTest : public PrinterSurfaceTest {
+protected:
+    std::unique_ptr<PrinterSurface> printer(int dotsPerInch = 300) {
+        record->paper = test_support::letterPaper(dotsPerInch);
+        return std::make_unique<PrinterSurface>(test_support::recordingQueue(record));
+    }
+
+    std::shared_ptr<test_support::QueueRecord> record =
+        std::make_shared<test_support::QueueRecord>();
+};
+
+TEST_F(PrinterQueueTest, TheQueueGetsOneNamedJobOnItsOwnPaper) {
+    auto surface = printer();
+    // Letter is 8.5 x 11 inches; the printable area is half an inch narrower.
+    EXPECT_DOUBLE_EQ(surface->Width(), 12240);
+    EXPECT_DOUBLE_EQ(surface->Height(), 15840);
+    EXPECT_DOUBLE_EQ(surface->ScaleWidth(), 11520);
+    EXPECT_DOUBLE_EQ(surface->ScaleHeight(), 15120);
+
+    surface->setJobName("Relevé Météo March 2004 :  * Lyon - Saint-Exupéry");
+    surface->setFontSize(10);
+    surface->Print("Relevé");
+    ASSERT_EQ(record->jobNames.size(), 1U) << "the first drawing starts the job";
+    EXPECT_EQ(record->jobNames[0], "Relevé Météo March 2004 :  * Lyon - Saint-Exupéry");
+    surface->Line(0, 500, 1000, 500);
+    EXPECT_EQ(record->jobNames.size(), 1U);
+    EXPECT_TRUE(record->documents.empty()) << "the page waits for EndDoc";
+    surface->EndDoc();
+    ASSERT_EQ(record->documents.count(1), 1U);
+    EXPECT_TRUE(record->cancelled.empty());
+
+    const auto pages = test_support::pdfPages(record->documents[1], 72);
+    ASSERT_EQ(pages.size(), 1U);
+    EXPECT_EQ(pages[0].size(), QSize(612, 792)) << "a Letter page";
+}
+
+TEST_F(PrinterQueueTest, ARefusedJobFailsAsThePrintSystemSaysAndIsCancelled) {
+    const std::string notAccepting = "Destination \"PDF\" is not accepting jobs.";
+    const struct {
+        const char* what;
+        bool refuseJob;
+        bool refusePage;
+        bool endDoc;
+        std::vector<int> cancelled;
+    } cases[] = {
+        {"the queue refuses the job", true, false, false, {}},
+        {"the queue refuses the page", false, true, true, {1}},
+        {"the job is killed", false, false, false, {1}},
+    };
+    for (const auto& c : cases) {
+        record = std::make_shared<test_support::QueueRecord>();
+        if (c.refuseJob) {
+            record->refuseJobs = notAccepting;
+        }
+        if (c.refusePage) {
+            record->refuseDocuments = notAccepting;
+        }
+        auto surface = printer();
+        std::string said;
+        try {
+            surface->Box(0, 0, 1000, 1000);
+            if (c.endDoc) {
+                surface->EndDoc();
+            } else {
+                surface->KillDoc();
+            }
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.number(), failure_number::PrinterError) << c.what;
+            said = failure.description();
+        }
+        EXPECT_EQ(said, c.refuseJob || c.refusePage ? notAccepting : "") << c.what;
+        EXPECT_FALSE(surface->jobStarted()) << c.what;
+        EXPECT_TRUE(record->documents.empty()) << c.what;
+        EXPECT_EQ(record->cancelled, c.cancelled) << c.what;
+        surface.reset();
+        EXPECT_EQ(record->cancelled, c.cancelled) << c.what << ": nothing more to cancel";
+    }
+
+    // A printer that goes away with its job open withdraws it.
+    record = std::make_shared<test_support::QueueRecord>();
+    printer()->Line(0, 0, 100, 100);
+    EXPECT_EQ(record->cancelled, std::vector<int>{1});
+}
+
+TEST_F(PrinterQueueTest, PensArePixelsOfThePrintersOwnResolution) {
+    const QColor olive(128, 128, 0);
+    const QColor blue(33, 138, 255);
+    for (int dotsPerInch : {100, 200, 300}) {
+        record = std::make_shared<test_support::QueueRecord>();
+        auto surface = printer(dotsPerInch);
+        // An inch under the printable area's top: a thick olive line, a thin black
+        // one across it, and a filled box beside them.
+        surface->setDrawWidth(5);
+        surface->Line(0, 1440, 2880, 1440, Rgb{128, 128, 0});
+        surface->setDrawWidth(1);
+        surface->Line(1440, 720, 1440, 2160, Rgb{0, 0, 0});
+        surface->setFillStyle(Surface::FillSolid);
+        surface->setFillColor(Rgb{33, 138, 255});
+        surface->Box(4320, 720, 5760, 2160, Rgb{0, 0, 0});
+        surface->EndDoc();
+        ASSERT_EQ(record->documents.count(1), 1U) << dotsPerInch;
+
+        const auto pages = test_support::pdfPages(record->documents[1], dotsPerInch);
+        ASSERT_EQ(pages.size(), 1U) << dotsPerInch;
+        const QImage& page = pages[0];
+        const int margin = dotsPerInch / 4;
+        const int inch = dotsPerInch;
+        EXPECT_EQ(test_support::verticalRun(page, {margin + inch / 2, margin + inch}, olive), 5)
+            << dotsPerInch;
+        EXPECT_EQ(page.pixelColor(margin + inch, margin + inch / 2), QColor(Qt::black))
+            << dotsPerInch;
+        EXPECT_EQ(page.pixelColor(margin + inch * 7 / 2, margin + inch), blue) << dotsPerInch;
+        if (dotsPerInch == 300) {
+            page.save(QString::fromStdString(
+                test_support::outputFile("printer_pens_300dpi.png").string()));
+        }
+    }
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -456,6 +457,24 @@ TEST_F(AddFormTest, LoadCountsTheAirportsAndEveryTextBoxStartsEmpty) {
     type("lfbo5", "Blagnac", "Toulouse", "+1");
     EXPECT_EQ(form->identificationaéroport->text(), "lfbo") << "at most four characters";
     saveWindow(*form, "add_airport_form.png");
+}
+
+// Every caption fits its design width, so none runs into the next.
+TEST_F(AddFormTest, EveryCaptionFitsItsDesignWidth) {
+    load();
+    const struct {
+        const QLabel* label;
+        int width;
+    } labels[] = {{form->Label1, 900},         {form->nomaéropotlabel, 1416},
+                  {form->nomvillelabel, 1332}, {form->Label2, 1176},
+                  {form->Label3, 864},         {form->Label4, 840},
+                  {form->Label5, 1212},        {form->validationareoport, 1068}};
+    for (const auto& c : labels) {
+        EXPECT_LE(c.label->fontMetrics().horizontalAdvance(c.label->text()),
+                  std::lround(c.width / 15.0))
+            << c.label->text().toStdString();
+    }
+    EXPECT_LT(form->Label1->geometry().right(), form->nomaéropotlabel->geometry().left());
 }
 
 TEST_F(AddFormTest, ConfirmAddsAnActiveAirportLogsItAndRefillsTheMainList) {

@@ -11,6 +11,7 @@
 #include "tests/support/fake_page_server.h"
 #include "tests/support/test_support.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -106,6 +107,10 @@ TEST(WalkForecast, TitlesAndParagraphs) {
         {"<b>Today: One<p>", {{"", "Today: One"}}},
         {"<b>ab</b>x<p>", {{"a", "x"}}},
         {"<b>a</b>x<p>", {{"", "x"}}},
+        // Characters, not bytes, for the position of the "/" and the title's length.
+        {"<b>Café</b>x<p>", {{"Caf", "x"}}},
+        {"<b>Café:</b>x<p>", {{"Café", "x"}}},
+        {"<b>Été à Nîmes:</b>x<p>", {{"Été à Nîmes", "x"}}},
         // The end tag ends the walk; no tag, no paragraph.
         {"<b>A:</b>x<p><!--ENDTEXT FORECAST-->y<p>", {{"A", "x"}}},
         {"text without tags", {}},
@@ -364,6 +369,24 @@ TEST_F(ForecastTest, TheFirstFetchStartShowsTheNewsOnce) {
     form->Connect();
     EXPECT_EQ(form->newsWindow(), nullptr);
     EXPECT_EQ(pages.requests().size(), 1u);
+}
+
+TEST(NewsWindow, TheDateLabelShowsTheWholeDateAndTime) {
+    promo window;
+    window.Form_Load();
+    const QString loaded = window.Label2->text();
+    const QFontMetrics metrics(window.Label2->font());
+    for (const QString& text : {loaded, QStringLiteral("19/12/2026 14:27:02")}) {
+        EXPECT_LE(metrics.horizontalAdvance(text), window.Label2->contentsRect().width())
+            << text.toStdString();
+    }
+    EXPECT_TRUE(window.rect().contains(window.Label2->geometry()));
+
+    window.Label1->setText(QStringLiteral("<html><b>Zarvo 2.0</b> is out!</html>"));
+    window.Label2->setText(QStringLiteral("19/12/2026 14:27:02"));
+    window.show();
+    EXPECT_TRUE(window.grab().save(
+        QString::fromStdString(test_support::outputFile("news_window.png").string())));
 }
 
 TEST_F(ForecastTest, AFailedNewsFetchShowsNothingAndIsNotTriedAgain) {

@@ -449,6 +449,29 @@ TEST_F(Form1DayTest, TheLoadLogsFirstFillsSelectsAndDrawsOnceAtTheEnd) {
     EXPECT_NE(WindPalette[10], Rgb{});
 }
 
+// The load places the window from its size alone; once shown, its frame is
+// known and the whole frame goes into the screen's free area.
+TEST_F(Form1DayTest, TheShownWindowsFrameSitsInTheFreeAreasCorner) {
+    storeLyonDay();
+    auto& f = loadedForm();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::processEvents();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = f.frameGeometry();
+    EXPECT_TRUE(area.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_EQ(frame.bottomRight(), area.bottomRight() - QPoint(1, 1)) << "15 twips from the corner";
+    EXPECT_NE(frame, f.geometry()) << "a frame around the window";
+
+    // Moved by the user, hidden and shown again: not placed again.
+    f.move(f.pos() - QPoint(40, 30));
+    f.hide();
+    f.show();
+    QApplication::processEvents();
+    EXPECT_LT(f.frameGeometry().right(), area.right() - 30);
+}
+
 TEST_F(Form1DayTest, WithoutItsDatabaseTheWindowSaysWhatIsMissing) {
     struct Case {
         std::function<void(const std::filesystem::path&)> spoil;

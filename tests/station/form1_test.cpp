@@ -113,6 +113,23 @@ protected:
         return test_support::logMessages(database.parent_path());
     }
 
+    std::filesystem::path logFile() const { return database.parent_path() / "log" / "log.txt"; }
+
+    // The end of an exchange whose reply held no observation.
+    void expectNoReport() const {
+        const Form1& f = *form;
+        EXPECT_EQ(f.windowTitle().toStdString(), "Pas de relevé : " + Lyon);
+        EXPECT_EQ(f.LastReport, MetafRecord{});
+        for (const QLabel* label : {f.Label1, f.Label2, f.Label3, f.Label6, f.TXTforce}) {
+            EXPECT_EQ(text(label), "");
+        }
+        EXPECT_EQ(tray, "* Lyon - Saint-Exupéry\r\nPas de relevé");
+        EXPECT_TRUE(rows().empty());
+        EXPECT_EQ(form->showDays, 0);
+        EXPECT_TRUE(f.List1->isEnabled());
+        EXPECT_FALSE(f.TimerWinsock->isActive());
+    }
+
     int logged(const std::string& message) const {
         int count = 0;
         for (const auto& line : log()) {
@@ -342,22 +359,19 @@ TEST_F(Form1Test, AnAirportWithoutForecastCodeGivesATrayTextWithoutLeadingBlanks
     EXPECT_EQ(rows()[0]["NumAéroport"].whole(), airportNumber("LFBD"));
 }
 
-TEST_F(Form1Test, ANotFoundReplyWithABodyIsProcessedLikeAnyOther) {
-    auto& f = makeForm();
-    server.setMode(ReplyMode::NotFound);
-    fetch();
-    EXPECT_EQ(f.ReplyText.rfind("HTTP/1.0 404 Not Found\r\n", 0), 0u);
-    const auto body = reportTextFromReply(f.ReplyText);
-    ASSERT_TRUE(body.has_value());
-    MetafRecord expected = DecodeMetaf(*body);
-    CompassPoint(expected.DirectionText, false); // as the panel does
-    EXPECT_EQ(f.LastReport, expected);
-    EXPECT_EQ(f.windowTitle().toStdString(), "Wind : " + Lyon);
-    EXPECT_EQ(f.Frame1->title().toStdString(), Lyon);
-    EXPECT_TRUE(f.List1->isEnabled());
-    EXPECT_FALSE(f.TimerWinsock->isActive());
-    EXPECT_FALSE(tray.empty());
-    EXPECT_TRUE(waitUntil([&] { return server.connectionsEnded() == 1; }));
+TEST_F(Form1Test, AnErrorPageIsNoObservation) {
+    for (const ReplyMode mode :
+         {ReplyMode::NotFound, ReplyMode::ServerError, ReplyMode::MovedPermanently}) {
+        std::filesystem::remove(logFile());
+        auto& f = makeForm();
+        server.setMode(mode);
+        fetch();
+        const std::string page = FakeObservationServer::errorPage(mode);
+        EXPECT_EQ(f.ReplyText, page) << page;
+        expectNoReport();
+        EXPECT_EQ(log(), std::vector<std::string>{"Weather Received from " + Lyon}) << page;
+    }
+    EXPECT_TRUE(waitUntil([&] { return server.connectionsEnded() == 3; }));
 }
 
 TEST_F(Form1Test, AReplyCutAtTheDateLineShowsNoReportAndStoresNothing) {
@@ -365,19 +379,103 @@ TEST_F(Form1Test, AReplyCutAtTheDateLineShowsNoReportAndStoresNothing) {
     server.setMode(ReplyMode::Raw);
     server.setRawReply("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n2003/12/16 15:00\n");
     fetch();
-    EXPECT_EQ(f.windowTitle().toStdString(), "Pas de relevé : " + Lyon);
-    EXPECT_EQ(f.LastReport, MetafRecord{});
-    for (const QLabel* label : {f.Label1, f.Label2, f.Label3, f.Label6, f.TXTforce}) {
-        EXPECT_EQ(text(label), "");
-    }
     EXPECT_EQ(f.Frame1->title().toStdString(), Lyon);
-    EXPECT_EQ(tray, "* Lyon - Saint-Exupéry\r\nPas de relevé");
-    EXPECT_TRUE(rows().empty());
-    EXPECT_EQ(f.showDays, 0);
+    expectNoReport();
     EXPECT_EQ(logged("Weather Received from " + Lyon), 1);
-    EXPECT_EQ(logged("New Metaf Recorded " + Lyon), 0);
-    EXPECT_TRUE(f.List1->isEnabled());
-    EXPECT_FALSE(f.TimerWinsock->isActive());
+}
+
+TEST_F(Form1Test, AReportLineInTwoDataEventsIsProcessedWholeOnTheSecond) {
+    // The header alone first, or the header and half the report line.
+    const struct {
+        ReplyMode mode;
+        std::string report;
+    } cases[] = {
+        {ReplyMode::HeaderAlone, "LFLL 161500Z 27012KT 9999 FEW040 08/02 Q1021"},
+        {ReplyMode::ReportInTwoWrites, "LFLL 161530Z 27015G25KT 9999 FEW040 08/02 Q1020"},
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        std::filesystem::remove(logFile());
+        server.setStation("LFLL", c.report);
+        auto& f = makeForm();
+        server.setMode(c.mode);
+        server.setPause(std::chrono::seconds(30)); // held until released below
+        f.Connect();
+        ASSERT_TRUE(waitUntil([&] { return logged("Weather Received from " + Lyon) == 1; }));
+        const std::string full = server.replyFor("LFLL");
+        EXPECT_EQ(f.ReplyText, full.substr(0, FakeObservationServer::firstWriteSize(c.mode, full)));
+        EXPECT_EQ(replyStatus(f.ReplyText), ReplyStatus::Incomplete);
+        EXPECT_TRUE(f.TimerWinsock->isActive());
+        EXPECT_FALSE(f.List1->isEnabled());
+        EXPECT_EQ(f.windowTitle(), "Connection in progress...");
+        EXPECT_EQ(rows().size(), k);
+
+        server.releaseRest();
+        ASSERT_TRUE(waitUntil([&] { return processed(); }));
+        settle();
+        EXPECT_EQ(f.ReplyText, full);
+        EXPECT_EQ(log(), (std::vector<std::string>{"Weather Received from " + Lyon,
+                                                   "Weather Received from " + Lyon,
+                                                   "New Metaf Recorded " + Lyon}));
+        const auto stored = rows();
+        ASSERT_EQ(stored.size(), k + 1);
+        EXPECT_EQ(stored.back()["METAF"].text(), c.report + "\n");
+        EXPECT_EQ(stored.back()["forcenoeuds"].whole(), f.LastReport.Speed);
+        EXPECT_EQ(stored.back()["forcerafale"].whole(), f.LastReport.Gust);
+        EXPECT_EQ(f.LastReport, DecodeMetaf(c.report + "\n"));
+        EXPECT_NE(stored.back()["pression"].whole(), std::nullopt);
+        EXPECT_FALSE(f.TimerWinsock->isActive());
+        EXPECT_TRUE(f.List1->isEnabled());
+    }
+}
+
+TEST_F(Form1Test, AConnectionThatEndsBeforeTheReportLinesEndIsNoObservation) {
+    for (const ReplyMode mode : {ReplyMode::CloseBeforeLineFeed, ReplyMode::ResetBeforeLineFeed}) {
+        std::filesystem::remove(logFile());
+        auto& f = makeForm();
+        server.setMode(mode);
+        server.setPause(std::chrono::milliseconds(100)); // the reset comes after the data
+        fetch();
+        const std::string full = server.replyFor("LFLL");
+        EXPECT_EQ(f.ReplyText, full.substr(0, full.size() - 1)) << static_cast<int>(mode);
+        expectNoReport();
+        EXPECT_EQ(log(), std::vector<std::string>{"Weather Received from " + Lyon});
+        EXPECT_FALSE(f.W->SendData("GET")) << "the socket is closed";
+    }
+}
+
+TEST_F(Form1Test, WhatFollowsTheReportLineIsNotStored) {
+    auto& f = makeForm();
+    server.setMode(ReplyMode::Raw);
+    server.setRawReply("HTTP/1.0 200 OK\r\n\r\n2003/12/16 15:00\n" + LyonReport + "\n" +
+                       std::string(200 * 1024, 'x') + "\n");
+    fetch();
+    const auto stored = rows();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]["METAF"].text(), LyonReport + "\n");
+    EXPECT_EQ(f.windowTitle().toStdString(), "Wind : " + Lyon);
+}
+
+TEST_F(Form1Test, ControlAndLatinOneBytesOfTheReplyReachTheRowAsText) {
+    using namespace std::string_literals;
+    // A NUL, an ESC sequence, a C1 control, a tab and Latin-1 letters, one of
+    // them in the visibility group the decoder copies.
+    const std::string bytes =
+        "LFLL 161500Z 27012KT \xE9\xE9SM FEW040 08/02 Q1021 RMK \0 \x1B[2J \x85 A\tB Z\xFCrich"s;
+    server.setStation("LFLL", bytes);
+    auto& f = makeForm();
+    fetch();
+    EXPECT_EQ(f.LastReport.Visibility, "éé Statut Miles");
+    EXPECT_EQ(f.LastReport.Station, "LFLL");
+    EXPECT_EQ(text(f.Label2), "Speed : 12 Kt (22.224 km/h).");
+    const auto stored = rows();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]["METAF"].text(),
+              "LFLL 161500Z 27012KT ééSM FEW040 08/02 Q1021 RMK ? ?[2J ? A\tB Zürich\n");
+    EXPECT_EQ(stored[0]["visibilité"].text(), "éé Statut Miles");
+    EXPECT_EQ(stored[0]["NumAéroport"].whole(), airportNumber("LFLL"));
+    EXPECT_EQ(log(), (std::vector<std::string>{"Weather Received from " + Lyon,
+                                               "New Metaf Recorded " + Lyon}));
 }
 
 // --- exchanges that end without a reply ---

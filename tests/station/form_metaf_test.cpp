@@ -228,6 +228,15 @@ TEST_F(FormMetafTest, PastedLinesAreLinesWhateverTheirBreaks) {
                                              {"Paris - Charles de Gaulle", Paris}}));
 }
 
+TEST_F(FormMetafTest, ACharacterOutsideLatinOneIsStoredAsAQuestionMark) {
+    FormMetaf form(database);
+    form.Form_Load();
+    form.Text1->setPlainText(QString::fromStdString(Paris + " RMK € 😀 → x"));
+    form.Command2_Click();
+    EXPECT_EQ(rows(),
+              (std::vector<BrizeRow>{{"Paris - Charles de Gaulle", Paris + " RMK ? ? ? x"}}));
+}
+
 TEST_F(FormMetafTest, TheMenuOpensOneWindowThatCloseDestroys) {
     StationSettings settings;
     settings.ObservationHost = "127.0.0.1";

@@ -23,15 +23,28 @@ using test_support::waitUntil;
 
 const std::string Report = "LFLY 161500Z 27012KT 9999 FEW040 08/02 Q1021";
 
+// Lets the loopback deliver for a moment, for checks that something did not happen.
+void settle() {
+    waitUntil([] { return false; }, std::chrono::milliseconds(50));
+}
+
 // Listens to a client's events the way the main window does.
 struct Events {
     explicit Events(TcpClient& client) {
         QObject::connect(&client, &TcpClient::connected, &client, [this] { ++connects; });
         QObject::connect(&client, &TcpClient::dataArrival, &client, [this, &client] {
             ++dataEvents;
+            order += 'd';
             reply += client.GetData();
             if (onData) {
                 onData();
+            }
+        });
+        QObject::connect(&client, &TcpClient::closed, &client, [this] {
+            ++closes;
+            order += 'c';
+            if (onClose) {
+                onClose();
             }
         });
         QObject::connect(&client, &TcpClient::errorOccurred, &client,
@@ -42,14 +55,17 @@ struct Events {
                              }
                          });
     }
-    int total() const { return connects + dataEvents + static_cast<int>(errors.size()); }
+    int total() const { return connects + dataEvents + closes + static_cast<int>(errors.size()); }
 
     int connects = 0;
     int dataEvents = 0;
+    int closes = 0;
+    std::string order; // 'd' a data event, 'c' the close event
     std::vector<int> errors;
     std::string reply;
     std::function<void()> onData;
     std::function<void()> onError;
+    std::function<void()> onClose;
 };
 
 class TcpClientTest : public ::testing::Test {
@@ -92,11 +108,45 @@ TEST_F(TcpClientTest, SendsTheRequestBytesExactlyAndGetsTheReplyInOneDataEvent) 
               "Accept: */*\r\n"
               "Accept: text/html\r\n"
               "\r\n");
+    ASSERT_TRUE(waitUntil([&] { return events.closes == 1; }));
     EXPECT_EQ(events.connects, 1);
     EXPECT_EQ(events.dataEvents, 1);
+    EXPECT_EQ(events.order, "dc") << "the close comes after the data";
     EXPECT_TRUE(events.errors.empty()) << "a server closing after its reply is no error";
     EXPECT_EQ(reportTextFromReply(events.reply), Report + "\n");
     EXPECT_EQ(client.GetData(), "");
+}
+
+TEST_F(TcpClientTest, TheEndOfTheConnectionComesAfterEverythingSentBeforeIt) {
+    for (const ReplyMode mode : {ReplyMode::CloseBeforeLineFeed, ReplyMode::ResetBeforeLineFeed}) {
+        events.reply.clear();
+        events.order.clear();
+        events.closes = 0;
+        server.setMode(mode);
+        server.setPause(std::chrono::seconds(30)); // the reset waits for the release below
+        fetch();
+        const std::string full = server.replyFor("LFLY");
+        const std::string sent = full.substr(0, full.size() - 1);
+        ASSERT_TRUE(waitUntil([&] { return events.reply == sent; })) << static_cast<int>(mode);
+        server.releaseRest();
+        ASSERT_TRUE(waitUntil([&] { return events.closes == 1; })) << static_cast<int>(mode);
+        settle();
+        EXPECT_EQ(events.reply, sent) << static_cast<int>(mode);
+        EXPECT_EQ(events.order.back(), 'c') << static_cast<int>(mode);
+        EXPECT_EQ(events.closes, 1) << static_cast<int>(mode);
+        EXPECT_TRUE(events.errors.empty()) << static_cast<int>(mode);
+        EXPECT_EQ(reportTextFromReply(events.reply), std::nullopt) << static_cast<int>(mode);
+        client.Close();
+    }
+}
+
+TEST_F(TcpClientTest, CloseBeforeTheEndOfTheConnectionDropsItsEvent) {
+    events.onData = [&] { client.Close(); };
+    fetch();
+    ASSERT_TRUE(
+        waitUntil([&] { return server.connectionsEnded() == 1 && events.dataEvents == 1; }));
+    settle();
+    EXPECT_EQ(events.closes, 0);
 }
 
 TEST_F(TcpClientTest, AHeaderInTwoWritesArrivesInTwoDataEvents) {
@@ -105,7 +155,8 @@ TEST_F(TcpClientTest, AHeaderInTwoWritesArrivesInTwoDataEvents) {
     fetch();
     ASSERT_TRUE(waitUntil([&] { return events.dataEvents == 1; }));
     const std::string full = server.replyFor("LFLY");
-    EXPECT_EQ(events.reply, full.substr(0, FakeObservationServer::firstWriteSize(full)));
+    EXPECT_EQ(events.reply, full.substr(0, FakeObservationServer::firstWriteSize(
+                                               ReplyMode::HeaderInTwoWrites, full)));
     EXPECT_EQ(replyStatus(events.reply), ReplyStatus::Incomplete);
 
     server.releaseRest();
@@ -257,14 +308,13 @@ TEST_F(TcpClientTest, APrivilegedLocalPortWorksOrGivesWay) {
     EXPECT_TRUE(events.errors.empty());
 }
 
-TEST_F(TcpClientTest, ANotFoundReplyArrivesLikeAnyOther) {
+TEST_F(TcpClientTest, AnErrorPageArrivesLikeAnyReplyAndHoldsNoReport) {
     fetch("ZZZZ");
     ASSERT_TRUE(waitUntil([&] { return server.connectionsEnded() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return events.reply == server.replyFor("ZZZZ"); }));
     EXPECT_EQ(events.reply.rfind("HTTP/1.0 404", 0), 0u);
-    const auto report = reportTextFromReply(events.reply);
-    ASSERT_TRUE(report.has_value());
-    EXPECT_NE(report->find("Not Found"), std::string::npos);
+    EXPECT_EQ(replyStatus(events.reply), ReplyStatus::Complete);
+    EXPECT_EQ(reportTextFromReply(events.reply), std::nullopt);
 }
 
 TEST_F(TcpClientTest, AnOversizeReplyEndsPastTheBound) {
@@ -322,22 +372,42 @@ struct ReplyCase {
 TEST(Reply, StatusAndReportText) {
     const std::string header = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n";
     const std::string date = "2003/12/16 15:00\n";
+    const std::string page = "<html>0123456789\n<h1>Not Found</h1>\n</html>\n";
     const std::vector<ReplyCase> cases = {
         {"", ReplyStatus::Incomplete, std::nullopt},
         {"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n", ReplyStatus::Incomplete, std::nullopt},
-        {"HTTP/1.0 200 OK\n\n" + date + Report, ReplyStatus::Incomplete, std::nullopt},
+        {"HTTP/1.0 200 OK\n\n" + date + Report + "\n", ReplyStatus::Incomplete, std::nullopt},
         {header + date + Report + "\n", ReplyStatus::Complete, Report + "\n"},
-        {header + date + Report, ReplyStatus::Complete, Report},
-        {header + date + "L", ReplyStatus::Complete, "L"},
-        // cut at or before the date line: no report, not the decoder's sample
-        {header + date, ReplyStatus::Complete, std::nullopt},
-        {header + "2003/12/16 15", ReplyStatus::Complete, std::nullopt},
-        {header, ReplyStatus::Complete, std::nullopt},
-        // the first header end counts; the status is not examined
-        {header + date + "A\r\n\r\nB", ReplyStatus::Complete, "A\r\n\r\nB"},
-        {"HTTP/1.0 404 Not Found\r\n\r\n<html>0123456789\n<h1>Not Found</h1>",
-         ReplyStatus::Complete, "<h1>Not Found</h1>"},
-        {"\r\n\r\n" + date + Report, ReplyStatus::Complete, Report},
+        {header + date + Report + "\r\n", ReplyStatus::Complete, Report + "\r\n"},
+        // the report line is whole only with its own line feed
+        {header + date + Report, ReplyStatus::Incomplete, std::nullopt},
+        {header + date + "L", ReplyStatus::Incomplete, std::nullopt},
+        {header + date, ReplyStatus::Incomplete, std::nullopt},
+        {header + "2003/12/16 15", ReplyStatus::Incomplete, std::nullopt},
+        {header, ReplyStatus::Incomplete, std::nullopt},
+        // what follows the report line is not part of it
+        {header + date + Report + "\n" + std::string(500, 'x'), ReplyStatus::Complete,
+         Report + "\n"},
+        {header + date + "A\r\n\r\nB\n", ReplyStatus::Complete, "A\r\n"},
+        // an empty report line holds no observation
+        {header + date + "\n", ReplyStatus::Complete, std::nullopt},
+        {header + date + "\r\n" + Report + "\n", ReplyStatus::Complete, std::nullopt},
+        // a status other than 2xx is no station file, whatever its body holds
+        {"HTTP/1.0 404 Not Found\r\n\r\n" + page, ReplyStatus::Complete, std::nullopt},
+        {"HTTP/1.1 500 Internal Server Error\r\n", ReplyStatus::Complete, std::nullopt},
+        {"HTTP/1.0 301 Moved Permanently\r\nLocation: http://x/\r\n\r\n", ReplyStatus::Complete,
+         std::nullopt},
+        {"HTTP/1.0 304\r\n\r\n", ReplyStatus::Complete, std::nullopt},
+        {"HTTP/1.0 404 Not Found", ReplyStatus::Incomplete, std::nullopt},
+        {"HTTP/1.1 204 No Content\r\n\r\n", ReplyStatus::Incomplete, std::nullopt},
+        {"HTTP/1.1 203 Non-Authoritative\r\n\r\n" + date + Report + "\n", ReplyStatus::Complete,
+         Report + "\n"},
+        {"HTTP/1.1 200\r\n\r\n" + date + Report + "\n", ReplyStatus::Complete, Report + "\n"},
+        // no status line: cut as a station file
+        {"\r\n\r\n" + date + Report + "\n", ReplyStatus::Complete, Report + "\n"},
+        {"HTTP/1.0 4040 x\r\n\r\n" + date + Report + "\n", ReplyStatus::Complete, Report + "\n"},
+        {"HTTP/x 404 x\r\n\r\n" + date + Report + "\n", ReplyStatus::Complete, Report + "\n"},
+        {"Status: 404\r\n\r\n" + date + Report + "\n", ReplyStatus::Complete, Report + "\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(replyStatus(c.reply), c.status) << c.reply;
@@ -348,13 +418,24 @@ TEST(Reply, StatusAndReportText) {
 TEST(Reply, AppendingStopsPastTheBound) {
     std::string reply;
     EXPECT_EQ(appendToReply(reply, "HTTP/1.0 200 OK\r\n"), ReplyStatus::Incomplete);
-    EXPECT_EQ(appendToReply(reply, "\r\n2003/12/16 15:00\nX"), ReplyStatus::Complete);
-    EXPECT_EQ(reportTextFromReply(reply), "X");
+    EXPECT_EQ(appendToReply(reply, "\r\n2003/12/16 15:00\nLFLY 161500Z"), ReplyStatus::Incomplete);
+    EXPECT_EQ(appendToReply(reply, " 27012KT\n"), ReplyStatus::Complete);
+    EXPECT_EQ(reportTextFromReply(reply), "LFLY 161500Z 27012KT\n");
 
+    // At the bound the reply still waits for its line feed; one byte more ends it.
     std::string exact = "HTTP/1.0 200 OK\r\n\r\n";
     exact += std::string(ReplyLimit - exact.size(), 'x');
     std::string atBound;
-    EXPECT_EQ(appendToReply(atBound, exact), ReplyStatus::Complete);
+    EXPECT_EQ(appendToReply(atBound, exact), ReplyStatus::Incomplete);
+    EXPECT_EQ(appendToReply(atBound, "\n"), ReplyStatus::Complete);
+    std::string pastBound = exact;
+    EXPECT_EQ(appendToReply(pastBound, "x\n"), ReplyStatus::TooLong);
+
+    // A report line that came whole is processed, however much follows it.
+    std::string flood = "HTTP/1.0 200 OK\r\n\r\n2003/12/16 15:00\n" + Report + "\n";
+    EXPECT_EQ(appendToReply(flood, std::string(10 * 1024 * 1024, 'x')), ReplyStatus::Complete);
+    EXPECT_EQ(flood.size(), ReplyLimit + 1);
+    EXPECT_EQ(reportTextFromReply(flood), Report + "\n");
 
     std::string endless;
     const std::string chunk(10000, 'x');

@@ -137,11 +137,64 @@ TEST(TrayIconLayer, WithoutATrayTheProgramRunsWithoutTheIcon) {
     EXPECT_FALSE(tray.IsShown());
 }
 
+TEST(TrayIconLayer, ATrayThatAppearsLaterGetsTheIconWithTheTipAsItStands) {
+    QObject owner;
+    TrayIcon tray(&owner);
+    bool available = false;
+    tray.setAvailabilityCheck([&] { return available; });
+    tray.Add(programIcon(), "Zarvo");
+    tray.AddWhenAvailable();
+    EXPECT_FALSE(tray.IsShown());
+    tray.Modify("Lyon\r\nWest Force 3\r\n");
+
+    available = true;
+    tray.AddWhenAvailable();
+    EXPECT_TRUE(tray.IsShown());
+    EXPECT_EQ(tray.Tip(), "Lyon\r\nWest Force 3\r\n");
+    tray.AddWhenAvailable(); // already there: nothing changes
+    EXPECT_TRUE(tray.IsShown());
+
+    // A deleted icon does not come back.
+    tray.Delete();
+    tray.AddWhenAvailable();
+    EXPECT_FALSE(tray.IsShown());
+}
+
+TEST(TrayIconLayer, NoIconIsAddedBeforeTheProgramAddsOne) {
+    QObject owner;
+    TrayIcon tray(&owner);
+    tray.setAvailabilityCheck([] { return true; });
+    tray.AddWhenAvailable();
+    EXPECT_FALSE(tray.IsShown());
+}
+
+TEST_F(TrayFormTest, ATrayThatAppearsAfterTheStartIsUsedAtTheNextTick) {
+    bool available = false;
+    form.Tray().setAvailabilityCheck([&] { return available; });
+    form.Form_Load();
+    EXPECT_FALSE(form.Tray().IsShown());
+    form.Timer1_Timer(); // the first tick: still no tray
+    EXPECT_FALSE(form.Tray().IsShown());
+    form.Timer1_Timer();
+    EXPECT_FALSE(form.Tray().IsShown());
+
+    available = true;
+    form.Timer1_Timer();
+    EXPECT_TRUE(form.Tray().IsShown());
+    EXPECT_EQ(form.Tray().Tip(), "TRAMVIK - le brize en temps réel\r\n");
+    EXPECT_EQ(main.count("Connect"), 1);
+
+    // The quit removes it as it would have removed one added at the start.
+    form.Quitter_Click();
+    EXPECT_FALSE(form.Tray().IsShown());
+}
+
 TEST_F(TrayFormTest, DesignValues) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("TRAMVIK - le brize en temps réel"));
     EXPECT_EQ(form.Picture1().size(), QSize(324, 537));
     ASSERT_FALSE(form.Picture1().pixmap().isNull());
     EXPECT_EQ(form.Picture1().pixmap().size(), QSize(324, 537));
+    EXPECT_EQ(form.Image1().toolTip(), QStringLiteral("salut"));
     EXPECT_EQ(form.Timer1().interval(), 1000);
     EXPECT_FALSE(form.TrayBusy());
 }
@@ -378,6 +431,11 @@ TEST_F(TrayFormTest, TheSplash) {
     const QImage shown = form.grab().toImage();
     EXPECT_EQ(shown.size(), QSize(324, 537));
     EXPECT_EQ(shown.pixel(100, 100), form.Picture1().pixmap().toImage().pixel(100, 100));
+    // Image1 holds the tray icon's picture, over the splash.
+    ASSERT_FALSE(form.Image1().pixmap().isNull());
+    const QRect image1 = form.Image1().geometry();
+    EXPECT_TRUE(form.Image1().isVisible());
+    EXPECT_EQ(shown.pixel(image1.center()), form.Image1().pixmap().toImage().pixel(16, 16));
     EXPECT_TRUE(
         shown.save(QString::fromStdString(test_support::outputFile("splash.png").string())));
 

@@ -227,6 +227,19 @@ TEST_F(MonthReportTest, WindBarsWithThePeakHourAboveThem) {
     EXPECT_DOUBLE_EQ(printer.operations().back().fontSize, 8);
 }
 
+TEST_F(MonthReportTest, AStormTakesTheColourOfClassTen) {
+    MonthRow storm = dayRow(3);
+    storm.brizemaxi = 80;
+    storm.brizemoyen = 60;
+    print({storm}, CurveToggles{false, false, true});
+    const auto ops = afterGrid();
+    ASSERT_GE(ops.size(), 3U);
+    EXPECT_EQ(ops[0].fillColor, windColour(10));
+    EXPECT_DOUBLE_EQ(ops[0].y2, Bottom - 8000) << "the bar is not cut at the top";
+    EXPECT_EQ(ops[2].fillColor, windColour(10));
+    EXPECT_EQ(printer.operations().back().text, "Relevé Météo March 2004 :    Lyon");
+}
+
 TEST_F(MonthReportTest, CurvesJoinTheDaysAcrossAGap) {
     MonthRow second = dayRow(2);
     second.pmoyen.reset();
@@ -287,16 +300,11 @@ TEST_F(MonthReportTest, AValueThatCannotServeStopsThePage) {
         CurveToggles toggles;
         int number; // 0: the page prints
     } cases[] = {
-        {"54 knots",
-         [](MonthRow& r) { r.brizemaxi = 54; },
-         {},
-         failure_number::SubscriptOutOfRange},
+        // A storm past class 10 prints (in the colour of class 10).
+        {"54 knots", [](MonthRow& r) { r.brizemaxi = 54; }, {}, 0},
         {"54 knots, no bars", [](MonthRow& r) { r.brizemaxi = 54; }, {true, true, false}, 0},
         {"53.5 knots", [](MonthRow& r) { r.brizemaxi = 53.5; }, {}, 0},
-        {"mean 60",
-         [](MonthRow& r) { r.brizemoyen = 60; },
-         {},
-         failure_number::SubscriptOutOfRange},
+        {"mean 60", [](MonthRow& r) { r.brizemoyen = 60; }, {}, 0},
         {"Null maximum",
          [](MonthRow& r) { r.brizemaxi.reset(); },
          {},

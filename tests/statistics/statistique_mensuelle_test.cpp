@@ -8,15 +8,16 @@
 #include "platform/list_box.h"
 #include "platform/printer_surface.h"
 #include "statistics/monthly_report.h"
+#include "tests/support/print_support.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QPrinterInfo>
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,8 @@ TEST_F(StatistiqueMensuelleTest, TheLoadFillsTheListsAndDrawsNoChart) {
     EXPECT_EQ(w.Mois->List(8), "Septemberr");
     EXPECT_EQ(w.Mois->List(11), "Décember");
     EXPECT_EQ(w.Mois->ListIndex(), 2) << "March";
-    ASSERT_EQ(w.Année->ListCount(), 3);
+    ASSERT_EQ(w.Année->ListCount(), 2) << "2003 up to the clock's year";
+    EXPECT_EQ(w.Année->List(0), "2003");
     EXPECT_EQ(w.Année->Text(), "2004");
     EXPECT_EQ(w.Aeroports->Text(), " * Lyon - Saint-Exupéry") << "the preferred airport";
     EXPECT_EQ(w.Aeroports->ListCount(), 4);
@@ -138,23 +140,49 @@ TEST_F(StatistiqueMensuelleTest, TheLoadFillsTheListsAndDrawsNoChart) {
     EXPECT_NE(pixelAt(image, 255, 2000), (Rgb{224, 224, 224})) << "no grid either";
 }
 
-TEST_F(StatistiqueMensuelleTest, AYearOutsideTheListLeavesItWithoutSelection) {
+// The years run from 2003 to the clock's, so the clock's year is always selected;
+// only a clock before 2003 leaves the list ("2003" alone) without a selection.
+TEST_F(StatistiqueMensuelleTest, TheYearListRunsFrom2003ToTheClocksYear) {
     const struct {
         QDate today;
         int month;
         int year;
-    } cases[] = {{QDate(2007, 9, 1), 8, -1},
-                 {QDate(2003, 1, 31), 0, 0},
-                 {QDate(2005, 12, 1), 11, 2},
-                 {QDate(2002, 6, 1), 5, -1}};
+        int years;
+    } cases[] = {{QDate(2007, 9, 1), 8, 4, 5},
+                 {QDate(2003, 1, 31), 0, 0, 1},
+                 {QDate(2005, 12, 1), 11, 2, 3},
+                 {QDate(2026, 6, 15), 5, 23, 24},
+                 {QDate(2002, 6, 1), 5, -1, 1}};
     for (const auto& c : cases) {
         auto& w = open(c.today);
         EXPECT_TRUE(w.StatsLoaded);
         EXPECT_EQ(w.Mois->ListIndex(), c.month);
-        EXPECT_EQ(w.Année->ListIndex(), c.year);
-        w.Aeroports_Click(); // draws a month of no year: no row
+        EXPECT_EQ(w.Année->ListIndex(), c.year) << c.today.year();
+        ASSERT_EQ(w.Année->ListCount(), c.years) << c.today.year();
+        for (int k = 0; k < c.years; ++k) {
+            EXPECT_EQ(w.Année->List(k), std::to_string(2003 + k));
+        }
+        w.Aeroports_Click(); // no rows stored: none drawn
         EXPECT_EQ(w.JourTag[1], "");
     }
+}
+
+TEST_F(StatistiqueMensuelleTest, ThisMonthsRowsAreChartedOnTodaysClock) {
+    store("02/05/2026", "10:00", 10, 4, 1013);
+    store("02/05/2026", "14:30", 25, 12, 1017);
+    store("19/05/2026", "08:00", 15, 8, 1015);
+    auto& w = open(QDate(2026, 5, 19));
+    EXPECT_EQ(w.Année->Text(), "2026");
+    EXPECT_EQ(w.Mois->Text(), "May");
+    w.Aeroports_Click();
+    EXPECT_EQ(w.JourTag[2].rfind("Secteur South West °\r\nMoyen   18 Nds\r\n", 0), 0u)
+        << w.JourTag[2];
+    EXPECT_NE(w.JourTag[19], "");
+    EXPECT_EQ(w.JourTag[3], "");
+    // Day 19's bar: 15 knots, class 3.
+    EXPECT_EQ(pixelAt(w.Picture1->image(), 18 * 240 + 120, 4500), WindPalette[3]);
+    ASSERT_TRUE(w.grab().save(QString::fromStdString(
+        test_support::outputFile("statistique_mensuelle_2026.png").string())));
 }
 
 TEST_F(StatistiqueMensuelleTest, ClickingAMonthDrawsItAndFillsTheDayTexts) {
@@ -197,6 +225,26 @@ TEST_F(StatistiqueMensuelleTest, ClickingAMonthDrawsItAndFillsTheDayTexts) {
     }
     moveOver(w.Jour[2]);
     EXPECT_EQ(w.Bulletin->text(), "");
+}
+
+// The panel never grows: each line of a day's text fits its width.
+TEST_F(StatistiqueMensuelleTest, TheDayPanelHoldsEachLineOfADayWhole) {
+    store("02/03/2004", "18:00", 17, 4, 1013);
+    auto& w = open();
+    chooseMarch(w);
+    moveOver(w.Jour[2]);
+    const QStringList shown = w.Bulletin->text().split('\n');
+    ASSERT_GE(shown.size(), 3);
+    EXPECT_EQ(shown[2], QString::fromUtf8("Maxi    17 Nds à 18:00:00"));
+    const QFontMetrics metrics(w.Bulletin->font());
+    QStringList widest = shown;
+    widest << QString::fromUtf8("Secteur North North West °")
+           << QString::fromUtf8("Maxi    100 Nds à 23:30:00") << QString::fromUtf8("T° mini -10 °C")
+           << QString::fromUtf8("P  maxi 1040 Hpa");
+    for (const QString& line : widest) {
+        EXPECT_LE(metrics.horizontalAdvance(line), w.Bulletin->contentsRect().width())
+            << line.toStdString();
+    }
 }
 
 TEST_F(StatistiqueMensuelleTest, ADayPanelBeforeAnyChartIsEmpty) {
@@ -365,6 +413,15 @@ protected:
         return std::filesystem::exists(pdf) ? std::filesystem::file_size(pdf) : 0;
     }
 
+    // Each printing goes to a queue of the test's own.
+    void printToQueue(StatistiqueMensuelle& w, PrinterPaper paper) {
+        queue->paper = std::move(paper);
+        w.setPrinter([this] {
+            ++printers;
+            return std::make_unique<PrinterSurface>(test_support::recordingQueue(queue));
+        });
+    }
+
     std::filesystem::path folder = test_support::freshFolder(
         std::string("print-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::path pdf = folder / "page.pdf";
@@ -372,7 +429,40 @@ protected:
     int printers = 0;
     std::vector<std::string> questions;
     std::vector<std::string> messages;
+    std::shared_ptr<test_support::QueueRecord> queue =
+        std::make_shared<test_support::QueueRecord>();
 };
+
+// Where the chart lies on a printed page rendered at some resolution: the page's
+// geometry as the printing measures it on that paper, in pixels of the rendering.
+struct PrintedChart {
+    PrintedChart(const PrinterPaper& paper, int renderDotsPerInch)
+        : pixelsPerTwip(renderDotsPerInch / 1440.0),
+          corner(paper.layout.paintRectPoints().topLeft() * 20) {
+        PrinterSurface measure{std::filesystem::path("unused.pdf"), paper};
+        chart = reportPage(measure.TextWidth("99 Nds "), measure.TextHeight("99 Nds "),
+                           {measure.Width(), measure.Height(), measure.ScaleWidth()});
+    }
+
+    double centre(int day) const { return chart.ChartLeft + (day - 0.5) * chart.ChartWidth / 31.0; }
+    double knots(double v) const { return chart.ChartBottom - v * chart.ChartHeight / 50; }
+    double pressure(double hPa) const {
+        return chart.ChartBottom - (hPa - 960) / 80 * chart.ChartHeight;
+    }
+    QPoint pixel(double x, double y) const {
+        return {static_cast<int>((corner.x() + x) * pixelsPerTwip),
+                static_cast<int>((corner.y() + y) * pixelsPerTwip)};
+    }
+
+    double pixelsPerTwip;
+    QPointF corner; // of the printable area, twips of the sheet
+    ReportPage chart;
+};
+
+Rgb rgbOf(const QColor& c) {
+    return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+            static_cast<std::uint8_t>(c.blue())};
+}
 
 TEST_F(PrintTest, NoOrAWindowNotLoadedPrintsNothing) {
     storeMarch2004();
@@ -404,26 +494,25 @@ TEST_F(PrintTest, AMonthPrintsOnOnePage) {
     EXPECT_EQ(head, "%PDF-");
 }
 
-TEST_F(PrintTest, AWindAboveClassTenCancelsTheJobUnlessTheBarsAreHidden) {
+TEST_F(PrintTest, AStormPrintsInTheDarkestClass) {
     storeMarch2004();
-    store("10/03/2004", "12:00", 54, 5, 1010);
+    store("10/03/2004", "12:00", 60, 5, 1010);
     auto& w = openForPrint();
     chooseMarch(w);
     w.MenuStatImprimer_Click();
-    ASSERT_EQ(messages.size(), 1U);
-    EXPECT_EQ(messages[0], "Oups !|Impossible d'imprimer Subscript out of range");
-    EXPECT_FALSE(std::filesystem::exists(pdf)) << "nothing of the cancelled job is printed";
-
-    w.CheckCourbe[3]->setChecked(false);
-    w.MenuStatImprimer_Click();
-    EXPECT_EQ(messages.size(), 1U);
-    EXPECT_GT(pdfSize(), 0U);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    const auto pages = test_support::pdfPages(pdf, 100);
+    ASSERT_EQ(pages.size(), 1U);
+    // Day 10, mean and maximum 60 knots: class 11 held at 10.
+    const PrintedChart printed(a4Paper(), 100);
+    EXPECT_EQ(rgbOf(pages[0].pixelColor(printed.pixel(printed.centre(10), printed.knots(30)))),
+              WindPalette[10]);
 }
 
 TEST_F(PrintTest, NoYearOrNoPrinterShowsTheMessageAndPrintsNothing) {
     storeMarch2004();
     {
-        auto& w = openForPrint(QDate(2007, 3, 9));
+        auto& w = openForPrint(QDate(2002, 3, 9)); // before the list's first year
         w.MenuStatImprimer_Click();
         ASSERT_EQ(messages.size(), 1U);
         EXPECT_EQ(messages[0].rfind("Oups !|Impossible d'imprimer ", 0), 0U) << messages[0];
@@ -440,15 +529,59 @@ TEST_F(PrintTest, NoYearOrNoPrinterShowsTheMessageAndPrintsNothing) {
         EXPECT_EQ(messages[1], "Oups !|Impossible d'imprimer The printer cannot start the page");
         EXPECT_TRUE(w.StatsLoaded);
     }
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        // The default printer of a machine that has none; never tried where a
-        // real printer would print the page.
+    {
+        // No default printer: no queue at all, never another printer.
         auto& w = openForPrint();
-        w.setPrinter([] { return std::make_unique<PrinterSurface>(); });
+        w.setPrinter(
+            [] { return std::make_unique<PrinterSurface>(std::unique_ptr<PrintQueue>()); });
         chooseMarch(w);
         w.MenuStatImprimer_Click();
         ASSERT_EQ(messages.size(), 3U);
         EXPECT_EQ(messages[2], "Oups !|Impossible d'imprimer No printer is installed");
+    }
+}
+
+TEST_F(PrintTest, AJobThePrintSystemRefusesIsCancelledWithItsWords) {
+    storeMarch2004();
+    const std::string notAccepting = "Destination \"PDF\" is not accepting jobs.";
+    {
+        // The queue rejects jobs: the first mark fails, no page is sent.
+        queue->refuseJobs = notAccepting;
+        auto& w = openForPrint();
+        printToQueue(w, test_support::letterPaper(300));
+        chooseMarch(w);
+        w.MenuStatImprimer_Click();
+        ASSERT_EQ(messages.size(), 1U);
+        EXPECT_EQ(messages[0], "Oups !|Impossible d'imprimer " + notAccepting);
+        EXPECT_TRUE(queue->jobNames.empty());
+        EXPECT_TRUE(queue->documents.empty());
+    }
+    {
+        // The queue takes the job but not its page: the job is withdrawn.
+        queue = std::make_shared<test_support::QueueRecord>();
+        queue->refuseDocuments = "Unable to print the page";
+        auto& w = openForPrint();
+        printToQueue(w, test_support::letterPaper(300));
+        chooseMarch(w);
+        w.MenuStatImprimer_Click();
+        ASSERT_EQ(messages.size(), 2U);
+        EXPECT_EQ(messages[1], "Oups !|Impossible d'imprimer Unable to print the page");
+        EXPECT_EQ(queue->jobNames.size(), 1U);
+        EXPECT_EQ(queue->cancelled, std::vector<int>{1});
+    }
+    {
+        // A failure of the page itself (a temperature of -3000 °C lies far off
+        // the page) cancels the job that the first mark opened.
+        queue = std::make_shared<test_support::QueueRecord>();
+        store("12/03/2004", "12:00", 10, -3000, 1015);
+        auto& w = openForPrint();
+        printToQueue(w, test_support::letterPaper(300));
+        chooseMarch(w);
+        w.MenuStatImprimer_Click();
+        ASSERT_EQ(messages.size(), 3U);
+        EXPECT_EQ(messages[2], "Oups !|Impossible d'imprimer Overflow");
+        EXPECT_EQ(queue->cancelled, std::vector<int>{1});
+        EXPECT_TRUE(queue->documents.empty());
     }
 }
 
@@ -457,44 +590,57 @@ TEST_F(PrintTest, PictureOfAPrintedPage) {
     store("10/03/2004", "12:00", 45, -3, 998);
     store("11/03/2004", "12:00", 2, 20, 1035);
     {
+        // The PDF file, to be looked at with a PDF viewer.
         auto& w = openForPrint();
         chooseMarch(w);
         w.MenuStatImprimer_Click();
         ASSERT_TRUE(messages.empty()) << messages.front();
         ASSERT_GT(pdfSize(), 0U);
-        // Beside the picture, to be looked at with a PDF viewer.
         std::filesystem::copy_file(pdf, test_support::outputFile("printed_month.pdf"),
                                    std::filesystem::copy_options::overwrite_existing);
     }
 
-    // The same page through the same painter on an image, at screen scale.
-    fillWindPalette();
-    const auto text = monthlyQueryText(AirportIndex(database, "LFLL"), 3, "2004");
-    ASSERT_TRUE(text);
-    const auto rows = readMonth(database, *text);
-    Canvas page;
-    page.resize(794, 1123); // A4 at 96 dots per inch
-    page.setBackColor(Rgb{255, 255, 255});
-    page.setForeColor(Rgb{0, 0, 0});
-    const PageSize size{page.ScaleWidth(), page.ScaleHeight(), page.ScaleWidth() - 300};
-    printMonthReport(page, size, rows, {}, reportTitle("March", "2004", " * Lyon - Saint-Exupéry"));
-    ASSERT_TRUE(page.image().save(
-        QString::fromStdString(test_support::outputFile("printed_month.png").string())));
+    // The same month on a Letter queue of 300 dots per inch, rendered at its resolution.
+    auto& w = openForPrint();
+    printToQueue(w, test_support::letterPaper(300));
+    chooseMarch(w);
+    w.MenuStatImprimer_Click();
+    ASSERT_TRUE(messages.empty()) << messages.front();
+    ASSERT_EQ(queue->jobNames.size(), 1U);
+    EXPECT_EQ(queue->jobNames[0], "Relevé Météo March 2004 :  * Lyon - Saint-Exupéry");
+    ASSERT_EQ(queue->documents.count(1), 1U);
+    const auto pages = test_support::pdfPages(queue->documents[1], 300);
+    ASSERT_EQ(pages.size(), 1U) << "one page";
+    const QImage& page = pages[0];
+    EXPECT_EQ(page.size(), QSize(2550, 3300)) << "Letter";
+    ASSERT_TRUE(
+        page.save(QString::fromStdString(test_support::outputFile("printed_month.png").string())));
 
-    page.setFontSize(8.25);
-    const ReportPage chart =
-        reportPage(page.TextWidth("99 Nds "), page.TextHeight("99 Nds "), size);
-    const double column = chart.ChartWidth / 31.0;
-    const auto centre = [&](int day) { return chart.ChartLeft + (day - 0.5) * column; };
-    const auto knots = [&](double v) { return chart.ChartBottom - v * chart.ChartHeight / 50; };
-    const QImage& image = page.image();
+    const PrintedChart printed(test_support::letterPaper(300), 300);
     // Day 5: the mean bar (10 knots, class 2) and the maximum above it (15 knots, class 3).
-    EXPECT_EQ(pixelAt(image, centre(5), knots(5)), WindPalette[2]);
-    EXPECT_EQ(pixelAt(image, centre(5), knots(12.5)), WindPalette[3]);
+    EXPECT_EQ(rgbOf(page.pixelColor(printed.pixel(printed.centre(5), printed.knots(5)))),
+              WindPalette[2]);
+    EXPECT_EQ(rgbOf(page.pixelColor(printed.pixel(printed.centre(5), printed.knots(12.5)))),
+              WindPalette[3]);
     // Day 10: 45 knots, class 9.
-    EXPECT_EQ(pixelAt(image, centre(10), knots(30)), WindPalette[9]);
-    // Outside the bars: the page.
-    EXPECT_EQ(pixelAt(image, centre(20) + 40, knots(3) + 40), (Rgb{255, 255, 255}));
+    EXPECT_EQ(rgbOf(page.pixelColor(printed.pixel(printed.centre(10), printed.knots(30)))),
+              WindPalette[9]);
+    // Outside the bars: the paper.
+    EXPECT_EQ(page.pixelColor(printed.pixel(printed.centre(20) + 40, printed.knots(3) + 40)),
+              QColor(Qt::white));
+
+    // The thick lines are 5 pixels of the printer: the 1015 hPa line, and the
+    // pink 25-knot line on both sides of the black one drawn over it.
+    const double between = printed.centre(20) + 50;
+    EXPECT_EQ(test_support::verticalRun(page, printed.pixel(between, printed.pressure(1015)),
+                                        QColor(128, 128, 0)),
+              5);
+    const QPoint on25 = printed.pixel(between, printed.knots(25));
+    EXPECT_EQ(page.pixelColor(on25), QColor(Qt::black));
+    const QColor pink(255, 192, 255);
+    EXPECT_EQ(test_support::verticalRun(page, on25 - QPoint(0, 2), pink) +
+                  test_support::verticalRun(page, on25 + QPoint(0, 2), pink) + 1,
+              5);
 }
 
 } // namespace

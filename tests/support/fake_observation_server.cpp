@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTcpSocket>
 
+#include <sys/socket.h>
+
 #include <stdexcept>
 
 namespace test_support {
@@ -37,11 +39,19 @@ std::string header(const std::string& statusLine, std::size_t contentLength,
            "Content-Type: " + contentType + "\r\n" + "\r\n";
 }
 
-std::string notFound() {
+std::string htmlPage(const std::string& status, const std::string& title,
+                     const std::string& extraHeader) {
     const std::string body = "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML 2.0//EN\">\n"
-                             "<html><head>\n<title>404 Not Found</title>\n</head><body>\n"
-                             "<h1>Not Found</h1>\n</body></html>\n";
-    return header("HTTP/1.0 404 Not Found", body.size(), "text/html; charset=iso-8859-1") + body;
+                             "<html><head>\n<title>" +
+                             status + "</title>\n</head><body>\n<h1>" + title +
+                             "</h1>\n</body></html>\n";
+    std::string head = header("HTTP/1.0 " + status, body.size(), "text/html; charset=iso-8859-1");
+    head.insert(head.size() - 2, extraHeader);
+    return head + body;
+}
+
+std::string notFound() {
+    return htmlPage("404 Not Found", "Not Found", "");
 }
 
 // The station code of "GET http://host/pub/data/observations/metar/stations/XXXX.TXT ...".
@@ -104,9 +114,19 @@ void FakeObservationServer::setRawReply(const std::string& bytes) {
 
 void FakeObservationServer::releaseRest() {
     m_restTimer.stop();
-    for (auto& [socket, rest] : std::exchange(m_held, {})) {
-        send(socket, rest);
-        socket->disconnectFromHost();
+    for (auto& held : std::exchange(m_held, {})) {
+        if (!held.rest.empty()) {
+            send(held.socket, held.rest);
+        }
+        if (held.reset) {
+            // No linger: the close sends a reset instead of the orderly end.
+            const linger none{1, 0};
+            ::setsockopt(static_cast<int>(held.socket->socketDescriptor()), SOL_SOCKET, SO_LINGER,
+                         &none, sizeof none);
+            held.socket->abort();
+        } else {
+            held.socket->disconnectFromHost();
+        }
     }
 }
 
@@ -119,8 +139,33 @@ std::string FakeObservationServer::replyFor(const std::string& code) const {
     return header("HTTP/1.0 200 OK", body.size(), "text/plain; charset=UTF-8") + body;
 }
 
-std::size_t FakeObservationServer::firstWriteSize(const std::string& reply) {
-    return reply.find("\r\n") + 2;
+std::size_t FakeObservationServer::firstWriteSize(ReplyMode mode, const std::string& reply) {
+    const std::size_t headerEnd = reply.find("\r\n\r\n") + 4;
+    switch (mode) {
+    case ReplyMode::HeaderAlone:
+        return headerEnd;
+    case ReplyMode::ReportInTwoWrites: {
+        const std::size_t reportStart = reply.find('\n', headerEnd) + 1;
+        return reportStart + (reply.size() - 1 - reportStart) / 2;
+    }
+    case ReplyMode::CloseBeforeLineFeed:
+    case ReplyMode::ResetBeforeLineFeed:
+        return reply.size() - 1;
+    default:
+        return reply.find("\r\n") + 2;
+    }
+}
+
+std::string FakeObservationServer::errorPage(ReplyMode mode) {
+    switch (mode) {
+    case ReplyMode::ServerError:
+        return htmlPage("500 Internal Server Error", "Internal Server Error", "");
+    case ReplyMode::MovedPermanently:
+        return htmlPage("301 Moved Permanently", "Moved Permanently",
+                        "Location: http://127.0.0.1/elsewhere/\r\n");
+    default:
+        return notFound();
+    }
 }
 
 void FakeObservationServer::onNewConnection() {
@@ -133,7 +178,7 @@ void FakeObservationServer::onNewConnection() {
                          [this, socket, index] { onRequestBytes(socket, index); });
         QObject::connect(socket, &QTcpSocket::disconnected, &m_server, [this, socket] {
             ++m_ended;
-            std::erase_if(m_held, [socket](const auto& held) { return held.first == socket; });
+            std::erase_if(m_held, [socket](const Held& held) { return held.socket == socket; });
             socket->deleteLater();
         });
         if (socket->bytesAvailable() > 0) {
@@ -158,16 +203,24 @@ void FakeObservationServer::answer(QTcpSocket* socket, const std::string& reques
         send(socket, replyFor(stationOf(request)));
         socket->disconnectFromHost();
         break;
-    case ReplyMode::HeaderInTwoWrites: {
+    case ReplyMode::HeaderInTwoWrites:
+    case ReplyMode::HeaderAlone:
+    case ReplyMode::ReportInTwoWrites:
+        hold(socket, replyFor(stationOf(request)), false);
+        break;
+    case ReplyMode::CloseBeforeLineFeed: {
         const std::string reply = replyFor(stationOf(request));
-        const std::size_t cut = firstWriteSize(reply);
-        send(socket, reply.substr(0, cut));
-        m_held.emplace_back(socket, reply.substr(cut));
-        m_restTimer.start();
+        send(socket, reply.substr(0, firstWriteSize(m_mode, reply)));
+        socket->disconnectFromHost();
         break;
     }
+    case ReplyMode::ResetBeforeLineFeed:
+        hold(socket, replyFor(stationOf(request)), true);
+        break;
     case ReplyMode::NotFound:
-        send(socket, notFound());
+    case ReplyMode::ServerError:
+    case ReplyMode::MovedPermanently:
+        send(socket, errorPage(m_mode));
         socket->disconnectFromHost();
         break;
     case ReplyMode::Silent:
@@ -186,6 +239,14 @@ void FakeObservationServer::answer(QTcpSocket* socket, const std::string& reques
         socket->disconnectFromHost();
         break;
     }
+}
+
+void FakeObservationServer::hold(QTcpSocket* socket, const std::string& reply, bool reset) {
+    const std::size_t cut = firstWriteSize(m_mode, reply);
+    send(socket, reply.substr(0, cut));
+    // A reset comes instead of the rest.
+    m_held.push_back({socket, reset ? std::string() : reply.substr(cut), reset});
+    m_restTimer.start();
 }
 
 void FakeObservationServer::send(QTcpSocket* socket, const std::string& bytes) {

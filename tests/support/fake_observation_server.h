@@ -20,12 +20,18 @@ bool waitUntil(const std::function<bool()>& done,
 
 // How the server answers a request.
 enum class ReplyMode {
-    OneWrite,          // the whole reply in one write, then the server closes
-    HeaderInTwoWrites, // the header cut in two writes, the second after the pause
-    NotFound,          // 404 with an HTML body, whatever the station
-    Silent,            // reads the request and never answers
-    Oversize,          // a header that never ends, well past the client's bound
-    Raw,               // the bytes of setRawReply in one write, then the server closes
+    OneWrite,            // the whole reply in one write, then the server closes
+    HeaderInTwoWrites,   // the header cut in two writes, the second after the pause
+    HeaderAlone,         // the header alone, the station file after the pause
+    ReportInTwoWrites,   // up to the middle of the report line, the rest after the pause
+    CloseBeforeLineFeed, // all but the report line's line feed, then the server closes
+    ResetBeforeLineFeed, // all but the report line's line feed, a reset after the pause
+    NotFound,            // 404 with an HTML body, whatever the station
+    ServerError,         // 500 with an HTML body
+    MovedPermanently,    // 301 to another address, with an HTML body
+    Silent,              // reads the request and never answers
+    Oversize,            // a header that never ends, well past the client's bound
+    Raw,                 // the bytes of setRawReply in one write, then the server closes
 };
 
 // The observation server in the test's own process, on 127.0.0.1 at a port the
@@ -46,7 +52,7 @@ public:
     void setMode(ReplyMode mode);
     void setPause(std::chrono::milliseconds pause);
     void setRawReply(const std::string& bytes);
-    // Sends the held second write of HeaderInTwoWrites now.
+    // Sends the held second write of a mode with a pause now (or resets).
     void releaseRest();
 
     // The bytes each connection sent, in the order the connections came.
@@ -57,14 +63,25 @@ public:
 
     // The full reply the server gives for a station in OneWrite mode.
     std::string replyFor(const std::string& code) const;
-    // Where HeaderInTwoWrites cuts the reply: after the status line.
-    static std::size_t firstWriteSize(const std::string& reply);
+    // Where a mode with a pause cuts the reply: HeaderInTwoWrites after the status
+    // line, HeaderAlone after the header, ReportInTwoWrites in the middle of the
+    // report line, the line-feed modes before the report line's line feed.
+    static std::size_t firstWriteSize(ReplyMode mode, const std::string& reply);
+    // The page of an error mode.
+    static std::string errorPage(ReplyMode mode);
 
 private:
     void onNewConnection();
     void onRequestBytes(QTcpSocket* socket, std::size_t index);
     void answer(QTcpSocket* socket, const std::string& request);
+    void hold(QTcpSocket* socket, const std::string& reply, bool reset);
     static void send(QTcpSocket* socket, const std::string& bytes);
+
+    struct Held {
+        QTcpSocket* socket;
+        std::string rest;
+        bool reset; // ends with a reset instead of a close
+    };
 
     QTcpServer m_server;
     QTimer m_restTimer;
@@ -75,7 +92,7 @@ private:
     std::vector<std::string> m_requests;
     std::vector<std::uint16_t> m_peerPorts;
     std::vector<bool> m_answered;
-    std::vector<std::pair<QTcpSocket*, std::string>> m_held;
+    std::vector<Held> m_held;
     int m_ended = 0;
 };
 

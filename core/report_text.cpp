@@ -1,0 +1,39 @@
+#include "core/report_text.h"
+
+#include "core/latin1.h"
+
+namespace {
+
+bool isControl(unsigned char c) {
+    return c < 32 || (c >= 127 && c <= 159);
+}
+
+} // namespace
+
+std::string decodableReportText(std::string_view reportText) {
+    std::string text(reportText);
+    for (char& c : text) {
+        if (isControl(static_cast<unsigned char>(c)) && c != '\r' && c != '\n' && c != '\t') {
+            c = '?';
+        }
+    }
+    return text;
+}
+
+MetafRecord recordAsUtf8(const MetafRecord& record) {
+    MetafRecord utf8 = record;
+    for (std::string* text : {&utf8.Station, &utf8.DateText, &utf8.TimeText, &utf8.DirectionText,
+                              &utf8.Visibility, &utf8.Weather, &utf8.Clouds}) {
+        *text = latin1ToUtf8(*text);
+    }
+    return utf8;
+}
+
+DecodedReport decodeReportText(std::string_view reportText, UtcDate today) {
+    const std::string decodable = decodableReportText(reportText);
+    return {recordAsUtf8(DecodeMetaf(decodable, today)), latin1ToUtf8(decodable)};
+}
+
+DecodedReport decodeReportText(std::string_view reportText) {
+    return decodeReportText(reportText, currentUtcDate());
+}
