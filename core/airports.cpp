@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/metaf.h"
+#include "core/observation_row.h"
 #include "core/steps.h"
 #include "platform/dao.h"
 #include "platform/list_control.h"
@@ -58,34 +59,11 @@ std::string StoreMetaf(const std::filesystem::path& databaseFile, const std::str
     if (place.empty()) {
         result = NoAirport;
     } else {
-        const auto set = [&](const char* name, const dao::Value& value) {
-            steps.run([&] { recordset.setField(name, value); });
-        };
-        steps.run(
-            [&] { recordset = database.OpenRecordset("Brize", dao::RecordsetType::Dynaset); });
-        steps.run([&] { recordset.AddNew(); });
-        set("lieu", place);
-        set("daterelevé", record.DateText);
-        set("heurerelevé", record.TimeText);
-        set("forcenoeuds", record.Speed);
-        set("orientationdegré", record.DirectionText);
-        set("forcerafale", record.Gust);
-        set("brizevariable", record.Variable);
-        set("secteur1", record.Sector1);
-        set("secteur2", record.Sector2);
-        set("visibilité", record.Visibility);
-        set("temps", record.Weather);
-        set("nuage", record.Clouds);
-        set("température", record.Temperature);
-        // No real pressure is 0 hPa: 0 means the report had no readable group.
-        set("pression", record.Pressure == 0 ? dao::Value() : dao::Value(record.Pressure));
-        set("METAF", line);
-        steps.run([&] { recordset.Update(); });
+        writeObservation(steps, database, recordset, placeField(place), record, line);
         if (steps.failed()) {
             result = "Error : " + steps.lastFailure()->description();
             WriteLog(result);
         }
-        steps.run([&] { recordset.Close(); });
     }
     steps.run([&] { database.Close(); });
     return result;

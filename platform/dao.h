@@ -93,8 +93,12 @@ enum class RecordsetType { Dynaset = 2, Snapshot = 4 };
 
 class Database;
 
-// The rows of one source, read when it is opened. A dynaset on a table, or on an
-// SQL text "select * from <table> ...", adds and edits rows of that table.
+// The rows of one source. A dynaset on a table reads the table's rows as the
+// cursor visits them, a batch at a time by rowid (opening it reads at most the
+// first row), so it sees rows that others added since; every other source is
+// read when it is opened. No statement stays open between two calls, so other
+// connections may write meanwhile. A dynaset on a table, or on an SQL text
+// "select * from <table> ...", adds and edits rows of that table.
 class Recordset {
 public:
     Recordset(); // closed
@@ -110,6 +114,7 @@ public:
     void MovePrevious();
     void MoveFirst();
     void MoveLast();
+    // Every row of the source; a table's dynaset counts them when asked.
     int RecordCount() const;
 
     // criteria: "field = number" or "field = 'text'" (a quote inside doubled);

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/news.h"
 #include "core/numbers.h"
+#include "core/observation_row.h"
 #include "core/report_text.h"
 #include "core/steps.h"
 #include "core/wind.h"
@@ -1020,36 +1021,12 @@ void Form1::showNoReport() {
 void Form1::storeReport(const std::string& itemText, const std::string& reportText) {
     // The outcome is judged by these steps alone.
     Steps store;
-    const auto set = [&](const char* name, const auto& value) {
-        store.run([&] { FormRecordset.setField(name, value()); });
-    };
     const MetafRecord& report = LastReport;
     store.run([&] { FormDatabase = dao::Database::Open(m_databaseFile); });
-    store.run(
-        [&] { FormRecordset = FormDatabase.OpenRecordset("Brize", dao::RecordsetType::Dynaset); });
-    store.run([&] { FormRecordset.AddNew(); });
-    set("NumAéroport", [&] { return dao::Value(AirportIndex(m_databaseFile, report.Station)); });
-    set("daterelevé", [&] { return dao::Value(report.DateText); });
-    set("heurerelevé", [&] { return dao::Value(report.TimeText); });
-    set("forcenoeuds", [&] { return dao::Value(report.Speed); });
-    set("orientationdegré", [&] { return dao::Value(report.DirectionText); });
-    set("forcerafale", [&] { return dao::Value(report.Gust); });
-    set("brizevariable", [&] { return dao::Value(report.Variable); });
-    set("secteur1", [&] { return dao::Value(report.Sector1); });
-    set("secteur2", [&] { return dao::Value(report.Sector2); });
-    set("visibilité", [&] { return dao::Value(report.Visibility); });
-    set("temps", [&] { return dao::Value(report.Weather); });
-    set("nuage", [&] { return dao::Value(report.Clouds); });
-    set("température", [&] { return dao::Value(report.Temperature); });
-    // No real pressure is 0 hPa: 0 means the report had no readable group.
-    set("pression",
-        [&] { return report.Pressure == 0 ? dao::Value() : dao::Value(report.Pressure); });
-    set("METAF", [&] { return dao::Value(reportText); });
-    store.run([&] { FormRecordset.Update(); });
-    store.run([&] {
-        FormRecordset.Close();
-        FormRecordset = dao::Recordset();
-    });
+    writeObservation(store, FormDatabase, FormRecordset, airportNumberField([&] {
+                         return AirportIndex(m_databaseFile, report.Station);
+                     }),
+                     report, reportText);
     store.run([&] {
         FormDatabase.Close();
         FormDatabase = dao::Database();

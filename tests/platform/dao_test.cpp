@@ -894,6 +894,212 @@ TEST_F(DaoTest, SeveralOpensOverlap) {
     EXPECT_EQ(reading.RecordCount(), 11); // read when it was opened
 }
 
+// ---- a table's dynaset reads its rows as they are visited
+
+// Rows straight into brize, bypassing the layer: airport numbers 1000 and up,
+// so they never collide. Each METAF text is `metafLength` characters long.
+void fillBrize(const std::filesystem::path& file, int count, std::size_t metafLength = 40) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const std::string metaf(metafLength, 'x');
+    std::string sql = "BEGIN;";
+    sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw,
+                                 "INSERT INTO brize (NumAéroport, daterelevé, heurerelevé, METAF)"
+                                 " VALUES (?1, '2003-12-02', '10:00:00', ?2)",
+                                 -1, &statement, nullptr),
+              SQLITE_OK);
+    for (int i = 0; i < count; ++i) {
+        sqlite3_bind_int(statement, 1, 1000 + i);
+        sqlite3_bind_text(statement, 2, metaf.c_str(), -1, SQLITE_STATIC);
+        ASSERT_EQ(sqlite3_step(statement), SQLITE_DONE);
+        sqlite3_reset(statement);
+    }
+    sqlite3_finalize(statement);
+    EXPECT_EQ(sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+}
+
+// Another program's write that waits for no lock: it fails at once when a
+// statement of ours still holds the file.
+int writeFromElsewhere(const std::filesystem::path& file, int airport) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(raw, 0);
+    const std::string sql =
+        "INSERT INTO brize (NumAéroport, daterelevé, heurerelevé, METAF) VALUES (" +
+        std::to_string(airport) + ", '2003-12-03', '11:00:00', 'elsewhere')";
+    const int result = sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    return result;
+}
+
+std::vector<int> airportNumbersFromHere(Recordset& rs) {
+    std::vector<int> numbers;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        numbers.push_back(*rs.field("NumAéroport").toInt32());
+    }
+    return numbers;
+}
+
+// Bytes this process has read from files so far.
+long long bytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    long long value = 0;
+    while (io >> name >> value) {
+        if (name == "rchar:") {
+            return value;
+        }
+    }
+    return -1;
+}
+
+TEST_F(DaoTest, ARowAddedElsewhereAfterOpeningIsSeenByALaterBatch) {
+    fillBrize(file, 600);
+    Database db = open();
+    Recordset rs = db.OpenRecordset("Brize", RecordsetType::Dynaset);
+    EXPECT_EQ(rs.field("NumAéroport"), Value(1000));
+    for (int i = 0; i < 300; ++i) {
+        rs.MoveNext();
+    }
+    EXPECT_EQ(rs.field("NumAéroport"), Value(1300));
+    ASSERT_EQ(writeFromElsewhere(file, 5), SQLITE_OK);
+    const std::vector<int> rest = airportNumbersFromHere(rs);
+    ASSERT_EQ(rest.size(), 301u);
+    EXPECT_EQ(rest.front(), 1300);
+    EXPECT_EQ(rest[299], 1599);
+    EXPECT_EQ(rest.back(), 5) << "the row added since";
+    EXPECT_EQ(rs.RecordCount(), 601);
+}
+
+TEST_F(DaoTest, NoStatementIsHeldBetweenTwoCalls) {
+    fillBrize(file, 600);
+    Database db = open();
+    Recordset table = db.OpenRecordset("Brize", RecordsetType::Dynaset);
+    Recordset day = db.OpenRecordset(dayQuery(1000, "12/02/03"), RecordsetType::Snapshot);
+    int airport = 1;
+    const auto writes = [&](const char* after) {
+        EXPECT_EQ(writeFromElsewhere(file, airport++), SQLITE_OK) << "after " << after;
+    };
+    writes("opening");
+    table.MoveNext();
+    writes("MoveNext");
+    table.FindFirst("NumAéroport = 1400");
+    ASSERT_FALSE(table.NoMatch());
+    writes("FindFirst");
+    table.FindFirst("NumAéroport = 99");
+    writes("FindFirst without a match");
+    table.MoveLast();
+    writes("MoveLast");
+    table.MovePrevious();
+    writes("MovePrevious");
+    EXPECT_GT(table.RecordCount(), 600);
+    writes("RecordCount");
+    table.AddNew();
+    table.setField("NumAéroport", 7);
+    table.Update();
+    writes("Update");
+    day.MoveNext();
+    writes("a snapshot's MoveNext");
+}
+
+TEST_F(DaoTest, AHugeTableOpensForAddNewWithoutBeingRead) {
+    // About 20 MB of rows; storing one more reads a few pages of them.
+    fillBrize(file, 50'000, 400);
+    ASSERT_GT(std::filesystem::file_size(file), 20'000'000u);
+    const long long before = bytesRead();
+    ASSERT_GE(before, 0) << "no /proc/self/io";
+    {
+        Database db = open();
+        Recordset rs = db.OpenRecordset("Brize", RecordsetType::Dynaset);
+        EXPECT_EQ(rs.field("NumAéroport"), Value(1000)); // the first row is there
+        rs.AddNew();
+        rs.setField("NumAéroport", 2);
+        setReportFields(rs, Report{});
+        rs.Update();
+        EXPECT_FALSE(rs.isEOF()); // still on the first row
+        EXPECT_EQ(rs.field("NumAéroport"), Value(1000));
+        rs.Close();
+    }
+    EXPECT_LT(bytesRead() - before, 1'000'000);
+    Database db = open();
+    EXPECT_EQ(db.OpenRecordset("Brize", RecordsetType::Dynaset).RecordCount(), 50'001);
+}
+
+TEST_F(DaoTest, TheCursorCrossesBatchesBothWays) {
+    fillBrize(file, 600);
+    Database db = open();
+    Recordset rs = db.OpenRecordset("Brize", RecordsetType::Dynaset);
+    rs.MoveLast();
+    std::vector<int> backward;
+    for (; !rs.isBOF(); rs.MovePrevious()) {
+        backward.push_back(*rs.field("NumAéroport").toInt32());
+    }
+    ASSERT_EQ(backward.size(), 600u);
+    EXPECT_EQ(backward.front(), 1599);
+    EXPECT_EQ(backward.back(), 1000);
+    EXPECT_TRUE(std::is_sorted(backward.rbegin(), backward.rend()));
+    EXPECT_FALSE(rs.isEOF());
+    rs.MoveNext(); // from BOF to the first row
+    EXPECT_EQ(rs.field("NumAéroport"), Value(1000));
+    rs.MoveFirst();
+    EXPECT_EQ(rs.field("NumAéroport"), Value(1000));
+
+    // A match in a later batch; no match leaves the position where it was.
+    rs.FindFirst("NumAéroport = 1555");
+    ASSERT_FALSE(rs.NoMatch());
+    EXPECT_EQ(rs.field("NumAéroport"), Value(1555));
+    rs.FindFirst("NumAéroport = 3");
+    EXPECT_TRUE(rs.NoMatch());
+    EXPECT_EQ(rs.field("NumAéroport"), Value(1555));
+    rs.MoveNext();
+    EXPECT_EQ(rs.field("NumAéroport"), Value(1556));
+
+    // Edits reach the table and the row in hand.
+    rs.Edit();
+    rs.setField("METAF", "edited");
+    rs.Update();
+    EXPECT_EQ(rs.field("METAF"), Value("edited"));
+    rs.FindFirst("METAF = 'edited'");
+    EXPECT_EQ(rs.field("NumAéroport"), Value(1556));
+    EXPECT_EQ(airportNumbersFromHere(rs).size(), 44u);
+    EXPECT_TRUE(rs.isEOF());
+    rs.MovePrevious(); // from EOF to the last row
+    EXPECT_EQ(rs.field("NumAéroport"), Value(1599));
+}
+
+TEST_F(DaoTest, AddNewLeavesTheCursorWhereItWas) {
+    Database db = open();
+    Recordset rs = db.OpenRecordset("Brize", RecordsetType::Dynaset);
+    EXPECT_TRUE(rs.isEOF());
+    EXPECT_TRUE(rs.isBOF());
+    storeReceived(db, 9, Report{}); // from another recordset
+    for (int airport : {1, 2}) {
+        rs.AddNew();
+        rs.setField("NumAéroport", airport);
+        setReportFields(rs, Report{});
+        rs.Update();
+    }
+    // EOF stays EOF; there are rows before it now.
+    EXPECT_TRUE(rs.isEOF());
+    EXPECT_FALSE(rs.isBOF());
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(failureOf([&] { rs.field("NumAéroport"); }), number::NoCurrentRecord);
+    rs.MovePrevious();
+    EXPECT_EQ(rs.field("NumAéroport"), Value(2));
+
+    // On a row, the row stays current.
+    Recordset other = db.OpenRecordset("Brize", RecordsetType::Dynaset);
+    other.AddNew();
+    other.setField("NumAéroport", 3);
+    setReportFields(other, Report{});
+    other.Update();
+    EXPECT_EQ(other.field("NumAéroport"), Value(9));
+    EXPECT_EQ(airportNumbersFromHere(other), (std::vector<int>{9, 1, 2, 3}));
+}
+
 // ---- recordset states
 
 TEST_F(DaoTest, RecordsetStateFailures) {

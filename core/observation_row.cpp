@@ -1,0 +1,47 @@
+#include "core/observation_row.h"
+
+#include <utility>
+
+FirstField airportNumberField(std::function<std::int32_t()> airportNumber) {
+    return {"NumAéroport", [number = std::move(airportNumber)] { return dao::Value(number()); }};
+}
+
+FirstField placeField(std::string place) {
+    return {"lieu", [place = std::move(place)] { return dao::Value(place); }};
+}
+
+namespace {
+
+// No real pressure is 0 hPa: 0 means the report had no readable group.
+dao::Value storedPressure(std::int16_t hPa) {
+    return hPa == 0 ? dao::Value() : dao::Value(hPa);
+}
+
+} // namespace
+
+void writeObservation(Steps& steps, dao::Database& database, dao::Recordset& recordset,
+                      const FirstField& first, const MetafRecord& report,
+                      const std::string& metaf) {
+    const auto set = [&](const char* name, const auto& value) {
+        steps.run([&] { recordset.setField(name, dao::Value(value)); });
+    };
+    steps.run([&] { recordset = database.OpenRecordset("Brize", dao::RecordsetType::Dynaset); });
+    steps.run([&] { recordset.AddNew(); });
+    steps.run([&] { recordset.setField(first.name, first.value()); });
+    set("daterelevé", report.DateText);
+    set("heurerelevé", report.TimeText);
+    set("forcenoeuds", report.Speed);
+    set("orientationdegré", report.DirectionText);
+    set("forcerafale", report.Gust);
+    set("brizevariable", report.Variable);
+    set("secteur1", report.Sector1);
+    set("secteur2", report.Sector2);
+    set("visibilité", report.Visibility);
+    set("temps", report.Weather);
+    set("nuage", report.Clouds);
+    set("température", report.Temperature);
+    set("pression", storedPressure(report.Pressure));
+    set("METAF", metaf);
+    steps.run([&] { recordset.Update(); });
+    steps.run([&] { recordset.Close(); });
+}
