@@ -1010,7 +1010,9 @@ TEST_F(DaoTest, AHugeTableOpensForAddNewWithoutBeingRead) {
     fillBrize(file, 50'000, 400);
     ASSERT_GT(std::filesystem::file_size(file), 20'000'000u);
     const long long before = bytesRead();
-    ASSERT_GE(before, 0) << "no /proc/self/io";
+    if (before < 0) {
+        GTEST_SKIP() << "this kernel keeps no read count in /proc/self/io";
+    }
     {
         Database db = open();
         Recordset rs = db.OpenRecordset("Brize", RecordsetType::Dynaset);
