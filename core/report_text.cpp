@@ -37,3 +37,7 @@ DecodedReport decodeReportText(std::string_view reportText, UtcDate today) {
 DecodedReport decodeReportText(std::string_view reportText) {
     return decodeReportText(reportText, currentUtcDate());
 }
+
+MetafRecord decodeStoredReport(std::string_view storedText) {
+    return recordAsUtf8(DecodeMetaf(utf8ToLatin1(storedText)));
+}

@@ -24,3 +24,7 @@ struct DecodedReport {
 // Control characters made "?", decoded, then the record and the text in UTF-8.
 DecodedReport decodeReportText(std::string_view reportText, UtcDate today);
 DecodedReport decodeReportText(std::string_view reportText);
+
+// A report text as the database holds it (UTF-8), decoded as the 8-bit text it
+// came as; the record's texts in UTF-8.
+MetafRecord decodeStoredReport(std::string_view storedText);

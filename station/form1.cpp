@@ -737,7 +737,7 @@ void Form1::Form_MouseMove(std::int16_t, std::int16_t, float X, float) {
         LeBulletin->hide();
         return;
     }
-    const MetafRecord report = DecodeMetaf(FKNT[static_cast<std::size_t>(slot)].Tag);
+    const MetafRecord report = decodeStoredReport(FKNT[static_cast<std::size_t>(slot)].Tag);
     const std::string title = hoverTitle(report);
     const std::string body = hoverText(report);
     TXTtitre->setText(qText(title));

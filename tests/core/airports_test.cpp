@@ -140,6 +140,21 @@ TEST_F(AirportsTest, ReportWithoutPressureStoresNull) {
     EXPECT_EQ(rows.field("température").toInt16(), 22);
 }
 
+TEST_F(AirportsTest, ATypedLineIsEightBitTextAndIsStoredAsUtf8) {
+    test_support::CurrentFolder here(folder);
+    // ISO-8859-1: "é" is one byte; an ESC is no text.
+    EXPECT_EQ(StoreMetaf(database, "LFTH 021000Z 22013KT \xE9\xE9SM FEW016 22/06 Q1016 RMK "
+                                   "caf\xE9 \x1B[2J"),
+              "");
+    auto db = dao::Database::Open(database);
+    auto rows = db.OpenRecordset("brize", dao::RecordsetType::Snapshot);
+    ASSERT_EQ(rows.RecordCount(), 1);
+    EXPECT_EQ(rows.field("METAF").text(),
+              "LFTH 021000Z 22013KT ééSM FEW016 22/06 Q1016 RMK café ?[2J");
+    EXPECT_EQ(rows.field("visibilité").text(), "éé Statut Miles");
+    EXPECT_EQ(rows.field("lieu").text(), "Toulon - Hyères Le Palyvestre");
+}
+
 TEST_F(AirportsTest, MissingDatabaseFindsNoAirport) {
     test_support::CurrentFolder here(folder);
     EXPECT_EQ(StoreMetaf(folder / "missing.mdb", Sample), "Erreur : Pas d'aéroport correspondant");
