@@ -16,13 +16,13 @@ std::string reportLine(const std::string& station, long n) {
 }
 
 bool storeReceived(dao::Database& formDatabase, dao::Recordset& formRecordset,
-                   const std::filesystem::path& databaseFile, const MetafRecord& report,
-                   const std::string& reportText) {
+                   const std::filesystem::path& databaseFile, const DecodedReport& decoded) {
+    const MetafRecord& report = decoded.Record;
     Steps store;
     store.run([&] { formDatabase = dao::Database::Open(databaseFile); });
     writeObservation(store, formDatabase, formRecordset,
                      airportNumberField([&] { return AirportIndex(databaseFile, report.Station); }),
-                     report, reportText);
+                     report, decoded.TemperatureRead, decoded.Metaf);
     store.run([&] {
         formDatabase.Close();
         formDatabase = dao::Database();

@@ -62,7 +62,8 @@ std::string StoreMetaf(const std::filesystem::path& databaseFile, const std::str
     if (place.empty()) {
         result = NoAirport;
     } else {
-        writeObservation(steps, database, recordset, placeField(place), record, decoded.Metaf);
+        writeObservation(steps, database, recordset, placeField(place), record,
+                         decoded.TemperatureRead, decoded.Metaf);
         if (steps.failed()) {
             result = "Error : " + steps.lastFailure()->description();
             WriteLog(result);

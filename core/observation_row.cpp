@@ -17,10 +17,15 @@ dao::Value storedPressure(std::int16_t hPa) {
     return hPa == 0 ? dao::Value() : dao::Value(hPa);
 }
 
+// 0 °C is a temperature; a report without one stores Null.
+dao::Value storedTemperature(std::int16_t degrees, bool read) {
+    return read ? dao::Value(degrees) : dao::Value();
+}
+
 } // namespace
 
 void writeObservation(Steps& steps, dao::Database& database, dao::Recordset& recordset,
-                      const FirstField& first, const MetafRecord& report,
+                      const FirstField& first, const MetafRecord& report, bool temperatureRead,
                       const std::string& metaf) {
     const auto set = [&](const char* name, const auto& value) {
         steps.run([&] { recordset.setField(name, dao::Value(value)); });
@@ -39,7 +44,7 @@ void writeObservation(Steps& steps, dao::Database& database, dao::Recordset& rec
     set("visibilité", report.Visibility);
     set("temps", report.Weather);
     set("nuage", report.Clouds);
-    set("température", report.Temperature);
+    set("température", storedTemperature(report.Temperature, temperatureRead));
     set("pression", storedPressure(report.Pressure));
     set("METAF", metaf);
     steps.run([&] { recordset.Update(); });

@@ -22,6 +22,8 @@ FirstField placeField(std::string place);
 // then the report's fields in the table's order, updates and closes the
 // recordset. Each of these is a step of its own: a failing one is skipped, the
 // next one runs, and `steps` keeps the most recent failure for the caller to
-// judge the outcome by. `metaf` is the report text as it was decoded.
+// judge the outcome by. `metaf` is the report text as it was decoded;
+// `temperatureRead` says whether it had a temperature (else Null is stored).
 void writeObservation(Steps& steps, dao::Database& database, dao::Recordset& recordset,
-                      const FirstField& first, const MetafRecord& report, const std::string& metaf);
+                      const FirstField& first, const MetafRecord& report, bool temperatureRead,
+                      const std::string& metaf);

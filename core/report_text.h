@@ -19,6 +19,8 @@ MetafRecord recordAsUtf8(const MetafRecord& record);
 struct DecodedReport {
     MetafRecord Record; // its texts in UTF-8
     std::string Metaf;  // the report text that was decoded, in UTF-8, for the METAF field
+    // Whether the temperature group was read: else the record's 0 is no 0 °C.
+    bool TemperatureRead = false;
 };
 
 // Control characters made "?", decoded, then the record and the text in UTF-8.

@@ -690,13 +690,12 @@ void Form1::processReply() {
     steps.run([&] { reportText = reportTextFromReply(ReplyText); });
     if (reportText) {
         // The reply is 8-bit text; the panel, the row and the log take UTF-8.
-        std::string metaf;
+        DecodedReport decoded;
         steps.run([&] {
-            DecodedReport decoded = decodeReportText(*reportText);
+            decoded = decodeReportText(*reportText);
             LastReport = std::move(decoded.Record);
-            metaf = std::move(decoded.Metaf);
         });
-        steps.run([&] { showAndStore(metaf); });
+        steps.run([&] { showAndStore(decoded.Metaf, decoded.TemperatureRead); });
     } else {
         // Decoding nothing would give the decoder's built-in sample, which is no
         // airport's report.
@@ -969,7 +968,7 @@ promo* Form1::newsWindow() const {
     return m_promo.data();
 }
 
-void Form1::showAndStore(const std::string& reportText) {
+void Form1::showAndStore(const std::string& reportText, bool temperatureRead) {
     Steps steps;
     std::string itemText;
     steps.run([&] { itemText = List1->Text(); });
@@ -993,7 +992,7 @@ void Form1::showAndStore(const std::string& reportText) {
     steps.run([&] { setWindowTitle(qText(windCaption(itemText))); });
     steps.run([&] { List1->setEnabled(true); });
     steps.run([&] { Frame1->setTitle(qText(itemText)); });
-    steps.run([&] { storeReport(itemText, reportText); });
+    steps.run([&] { storeReport(itemText, reportText, temperatureRead); });
     steps.run([&] {
         if (m_trayCaption) {
             m_trayCaption(qText(
@@ -1018,7 +1017,8 @@ void Form1::showNoReport() {
     });
 }
 
-void Form1::storeReport(const std::string& itemText, const std::string& reportText) {
+void Form1::storeReport(const std::string& itemText, const std::string& reportText,
+                        bool temperatureRead) {
     // The outcome is judged by these steps alone.
     Steps store;
     const MetafRecord& report = LastReport;
@@ -1026,7 +1026,7 @@ void Form1::storeReport(const std::string& itemText, const std::string& reportTe
     writeObservation(store, FormDatabase, FormRecordset, airportNumberField([&] {
                          return AirportIndex(m_databaseFile, report.Station);
                      }),
-                     report, reportText);
+                     report, temperatureRead, reportText);
     store.run([&] {
         FormDatabase.Close();
         FormDatabase = dao::Database();

@@ -155,6 +155,16 @@ TEST_F(AirportsTest, ATypedLineIsEightBitTextAndIsStoredAsUtf8) {
     EXPECT_EQ(rows.field("lieu").text(), "Toulon - Hyères Le Palyvestre");
 }
 
+TEST_F(AirportsTest, ALineWithoutTemperatureStoresNullAndKeepsItsPressure) {
+    test_support::CurrentFolder here(folder);
+    EXPECT_EQ(StoreMetaf(database, "LFPG 181750Z 22013KT 9999 FEW016 Q1015"), "");
+    auto db = dao::Database::Open(database);
+    auto rows = db.OpenRecordset("brize", dao::RecordsetType::Snapshot);
+    ASSERT_EQ(rows.RecordCount(), 1);
+    EXPECT_TRUE(rows.field("température").isNull()) << "no temperature group is no 0 °C";
+    EXPECT_EQ(rows.field("pression").toInt16(), 1015);
+}
+
 TEST_F(AirportsTest, MissingDatabaseFindsNoAirport) {
     test_support::CurrentFolder here(folder);
     EXPECT_EQ(StoreMetaf(folder / "missing.mdb", Sample), "Erreur : Pas d'aéroport correspondant");

@@ -29,10 +29,11 @@ protected:
     ObservationRowTest() : file(test_support::freshDatabase(test_support::currentTestName())) {}
 
     // One write through variables of the test's own, as the store paths pass theirs.
-    Steps write(const FirstField& first, const MetafRecord& report, const std::string& metaf) {
+    Steps write(const FirstField& first, const MetafRecord& report, const std::string& metaf,
+                bool temperatureRead = true) {
         Steps steps;
         steps.run([&] { database = dao::Database::Open(file); });
-        writeObservation(steps, database, recordset, first, report, metaf);
+        writeObservation(steps, database, recordset, first, report, temperatureRead, metaf);
         EXPECT_FALSE(recordset.isOpen());
         database.Close();
         return steps;
@@ -95,6 +96,26 @@ TEST_F(ObservationRowTest, ATypedLineIsARowWithItsPlace) {
     EXPECT_TRUE(stored[0].at("pression").isNull()) << "no pressure group is no 0 hPa";
     EXPECT_EQ(stored[0].at("température"), dao::Value(8));
     EXPECT_EQ(stored[0].at("METAF"), dao::Value(NoPressure));
+}
+
+TEST_F(ObservationRowTest, AReportWithoutTemperatureStoresNullAndKeepsItsPressure) {
+    const std::string line = "LFPG 181750Z 22013KT 9999 FEW016 Q1015";
+    bool temperatureRead = true;
+    const MetafRecord report = DecodeMetaf(line, December2003, temperatureRead);
+    ASSERT_FALSE(temperatureRead);
+    ASSERT_FALSE(write(airportNumberField([] { return 2; }), report, line, false).failed());
+
+    const std::string freezing = "LFPG 181800Z 22013KT 9999 FEW016 00/M01 Q1014";
+    const MetafRecord zero = DecodeMetaf(freezing, December2003, temperatureRead);
+    ASSERT_TRUE(temperatureRead);
+    ASSERT_FALSE(write(airportNumberField([] { return 2; }), zero, freezing, true).failed());
+
+    const auto stored = rows();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_TRUE(stored[0].at("température").isNull()) << "no temperature group is no 0 °C";
+    EXPECT_EQ(stored[0].at("pression"), dao::Value(1015));
+    EXPECT_EQ(stored[1].at("température"), dao::Value(0));
+    EXPECT_EQ(stored[1].at("pression"), dao::Value(1014));
 }
 
 TEST_F(ObservationRowTest, AFailingFieldIsSkippedAndTheRowStoredAllTheSame) {

@@ -291,18 +291,24 @@ TEST_F(Form1Test, PanelTextsAndStoredRows) {
         std::string stored;
         bool variable;
         std::optional<std::int64_t> pressure;
+        std::optional<std::int64_t> temperature;
     };
     const std::vector<Case> cases = {
         {"LFLL 161500Z 27012KT 9999 FEW040 08/02 Q1021", "Speed : 12 Kt (22.224 km/h).",
-         "Direction : 270°", "West", "Force 4", "270", false, 1021},
+         "Direction : 270°", "West", "Force 4", "270", false, 1021, 8},
         {"LFLL 161530Z 27012G25KT 9999 FEW040 08/02 Q1020", "Speed : 12 Kt (22.224 km/h).",
-         "Direction : 270°", "West", "Force 4 / Force 6", "270", false, 1020},
+         "Direction : 270°", "West", "Force 4 / Force 6", "270", false, 1020, 8},
         // A variable wind: negative speed, direction "0" on the panel and in the row.
         {"LFLL 161600Z VRB03KT 9999 FEW040 08/02 Q1019", "Speed : -3 Kt (-5.556 km/h).",
-         "Direction : 0°", "North", "Force 0", "0", true, 1019},
+         "Direction : 0°", "North", "Force 0", "0", true, 1019, 8},
         // No pressure group: the row holds Null, not 0 hPa.
         {"LFLL 161630Z 18005KT 9999 FEW040 08/02", "Speed : 5 Kt (9.26 km/h).", "Direction : 180°",
-         "South", "Force 2", "180", false, std::nullopt},
+         "South", "Force 2", "180", false, std::nullopt, 8},
+        // No temperature group: Null, not 0 °C; the pressure is read all the same.
+        {"LFLL 181750Z 22013KT 9999 FEW016 Q1015", "Speed : 13 Kt (24.076 km/h).",
+         "Direction : 220°", "South West", "Force 4", "220", false, 1015, std::nullopt},
+        {"LFLL 181800Z 22013KT 9999 FEW016 00/M01 Q1015", "Speed : 13 Kt (24.076 km/h).",
+         "Direction : 220°", "South West", "Force 4", "220", false, 1015, 0},
     };
     auto& f = makeForm();
     for (std::size_t k = 0; k < cases.size(); ++k) {
@@ -325,6 +331,8 @@ TEST_F(Form1Test, PanelTextsAndStoredRows) {
         EXPECT_EQ(row["forcerafale"].whole(), f.LastReport.Gust) << c.report;
         EXPECT_EQ(row["pression"].whole(), c.pressure) << c.report;
         EXPECT_EQ(row["pression"].isNull(), !c.pressure.has_value()) << c.report;
+        EXPECT_EQ(row["température"].whole(), c.temperature) << c.report;
+        EXPECT_EQ(row["température"].isNull(), !c.temperature.has_value()) << c.report;
     }
     EXPECT_EQ(logged("New Metaf Recorded " + Lyon), static_cast<int>(cases.size()));
 }
