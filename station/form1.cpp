@@ -688,17 +688,24 @@ void Form1::processReply() {
     m_replyAwaited = false;
     std::optional<std::string> reportText;
     steps.run([&] { reportText = reportTextFromReply(ReplyText); });
+    // The reply is 8-bit text; the panel, the row and the log take UTF-8.
+    DecodedReport decoded;
+    std::optional<Failure> unreadable;
     if (reportText) {
-        // The reply is 8-bit text; the panel, the row and the log take UTF-8.
-        DecodedReport decoded;
         steps.run([&] {
             decoded = decodeReportText(*reportText);
-            LastReport = std::move(decoded.Record);
+            unreadable = unreadableDateTime(decoded.Record);
         });
+    }
+    if (reportText && !unreadable) {
+        steps.run([&] { LastReport = std::move(decoded.Record); });
         steps.run([&] { showAndStore(decoded.Metaf, decoded.TemperatureRead); });
     } else {
         // Decoding nothing would give the decoder's built-in sample, which is no
-        // airport's report.
+        // airport's report; a report of no readable date or time is none either.
+        if (unreadable) {
+            steps.run([&] { WriteLog("ERROR UPDATE : " + unreadable->description()); });
+        }
         steps.run([&] { LastReport = MetafRecord{}; });
         steps.run([&] { showNoReport(); });
     }
@@ -1019,23 +1026,28 @@ void Form1::showNoReport() {
 
 void Form1::storeReport(const std::string& itemText, const std::string& reportText,
                         bool temperatureRead) {
-    // The outcome is judged by these steps alone.
+    // The outcome is judged by these steps alone: the report was stored when its
+    // row was inserted.
     Steps store;
     const MetafRecord& report = LastReport;
-    store.run([&] { FormDatabase = dao::Database::Open(m_databaseFile); });
-    writeObservation(store, FormDatabase, FormRecordset, airportNumberField([&] {
-                         return AirportIndex(m_databaseFile, report.Station);
-                     }),
-                     report, temperatureRead, reportText);
+    const bool stored = store.run([&] {
+        FormDatabase = dao::Database::Open(m_databaseFile);
+    }) && writeObservation(store, FormDatabase, FormRecordset, airportNumberField([&] {
+                               return AirportIndex(m_databaseFile, report.Station);
+                           }),
+                           report, temperatureRead, reportText);
     store.run([&] {
         FormDatabase.Close();
         FormDatabase = dao::Database();
     });
 
-    if (store.failed()) {
+    if (!stored) {
         // Every poll fetches the station's current file again: most stores are copies.
-        if (store.lastFailure()->number() == dao::failure_number::DuplicateKey) {
+        const Failure& failure = *store.lastFailure();
+        if (failure.number() == dao::failure_number::DuplicateKey) {
             WriteLog("ERROR UPDATE : Possibility of duplicate " + report.Station);
+        } else {
+            WriteLog("ERROR UPDATE : " + failure.description());
         }
         return;
     }
