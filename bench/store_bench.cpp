@@ -7,7 +7,7 @@
 #include "bench/archive.h"
 #include "bench/store_paths.h"
 #include "core/airports.h"
-#include "core/metaf.h"
+#include "core/report_text.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -77,8 +77,8 @@ void ReceivedStoreNew(benchmark::State& state) {
     for (auto _ : state) {
         // Decoding takes a few microseconds: the receive handler's, not the store's.
         const std::string text = reportLine("LFLL", n++);
-        const MetafRecord report = DecodeMetaf(text);
-        if (!storeReceived(formDatabase, formRecordset, file, report, text)) {
+        const DecodedReport report = decodeReportText(text);
+        if (!storeReceived(formDatabase, formRecordset, file, report)) {
             state.SkipWithError("a new report was not stored");
             break;
         }
@@ -90,10 +90,10 @@ void ReceivedStoreDuplicate(benchmark::State& state) {
     dao::Database formDatabase;
     dao::Recordset formRecordset;
     const std::string text = reportLine("LFLL", 0);
-    const MetafRecord report = DecodeMetaf(text);
-    storeReceived(formDatabase, formRecordset, file, report, text);
+    const DecodedReport report = decodeReportText(text);
+    storeReceived(formDatabase, formRecordset, file, report);
     for (auto _ : state) {
-        if (storeReceived(formDatabase, formRecordset, file, report, text)) {
+        if (storeReceived(formDatabase, formRecordset, file, report)) {
             state.SkipWithError("the copy was stored");
             break;
         }

@@ -6,7 +6,7 @@
 #include "bench/archive.h"
 #include "bench/store_paths.h"
 #include "core/airports.h"
-#include "core/metaf.h"
+#include "core/report_text.h"
 
 #include <sys/resource.h>
 
@@ -26,9 +26,9 @@ int main() {
     int typed = 0;
     for (long n = 0; n < 100; ++n) {
         const std::string text = reportLine("LFLL", n);
-        const MetafRecord report = DecodeMetaf(text);
-        stored += storeReceived(formDatabase, formRecordset, file, report, text) ? 1 : 0;
-        refused += storeReceived(formDatabase, formRecordset, file, report, text) ? 0 : 1;
+        const DecodedReport report = decodeReportText(text);
+        stored += storeReceived(formDatabase, formRecordset, file, report) ? 1 : 0;
+        refused += storeReceived(formDatabase, formRecordset, file, report) ? 0 : 1;
         typed += StoreMetaf(file, reportLine("LFTH", n)).empty() ? 1 : 0;
     }
     rusage usage{};

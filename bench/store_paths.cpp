@@ -16,20 +16,24 @@ std::string reportLine(const std::string& station, long n) {
 }
 
 bool storeReceived(dao::Database& formDatabase, dao::Recordset& formRecordset,
-                   const std::filesystem::path& databaseFile, const MetafRecord& report,
-                   const std::string& reportText) {
+                   const std::filesystem::path& databaseFile, const DecodedReport& decoded) {
+    const MetafRecord& report = decoded.Record;
     Steps store;
-    store.run([&] { formDatabase = dao::Database::Open(databaseFile); });
-    writeObservation(store, formDatabase, formRecordset,
-                     airportNumberField([&] { return AirportIndex(databaseFile, report.Station); }),
-                     report, reportText);
+    const bool stored = store.run([&] {
+        formDatabase = dao::Database::Open(databaseFile);
+    }) && writeObservation(store, formDatabase, formRecordset, airportNumberField([&] {
+                               return AirportIndex(databaseFile, report.Station);
+                           }),
+                           report, decoded.TemperatureRead, decoded.Metaf);
     store.run([&] {
         formDatabase.Close();
         formDatabase = dao::Database();
     });
-    if (store.failed()) {
+    if (!stored) {
         if (store.lastFailure()->number() == dao::failure_number::DuplicateKey) {
             WriteLog("ERROR UPDATE : Possibility of duplicate " + report.Station);
+        } else {
+            WriteLog("ERROR UPDATE : " + store.lastFailure()->description());
         }
         return false;
     }

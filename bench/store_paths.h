@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/metaf.h"
+#include "core/report_text.h"
 #include "platform/dao.h"
 
 #include <filesystem>
@@ -14,5 +14,4 @@ inline constexpr long DistinctReports = 28L * 24 * 60;
 // The main window's store of a received report, through its two variables, as
 // it logs the outcome. True when the row was stored.
 bool storeReceived(dao::Database& formDatabase, dao::Recordset& formRecordset,
-                   const std::filesystem::path& databaseFile, const MetafRecord& report,
-                   const std::string& reportText);
+                   const std::filesystem::path& databaseFile, const DecodedReport& decoded);

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/metaf.h"
 #include "core/observation_row.h"
+#include "core/report_text.h"
 #include "core/steps.h"
 #include "platform/dao.h"
 #include "platform/list_control.h"
@@ -38,7 +39,9 @@ std::string StoreMetaf(const std::filesystem::path& databaseFile, const std::str
     if (line.empty()) {
         return {};
     }
-    const MetafRecord record = DecodeMetaf(line);
+    // The line is 8-bit text, as a received report is; the row takes UTF-8.
+    const DecodedReport decoded = decodeReportText(line);
+    const MetafRecord& record = decoded.Record;
 
     Steps steps;
     dao::Database database;
@@ -59,7 +62,8 @@ std::string StoreMetaf(const std::filesystem::path& databaseFile, const std::str
     if (place.empty()) {
         result = NoAirport;
     } else {
-        writeObservation(steps, database, recordset, placeField(place), record, line);
+        writeObservation(steps, database, recordset, placeField(place), record,
+                         decoded.TemperatureRead, decoded.Metaf);
         if (steps.failed()) {
             result = "Error : " + steps.lastFailure()->description();
             WriteLog(result);

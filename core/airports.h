@@ -12,10 +12,12 @@ class ListControl;
 inline constexpr int AirportCodesSize = 101;
 extern std::array<std::string, AirportCodesSize> AirportCodes;
 
-// Stores one typed report line as a row of brize with the airport's place
-// (lieu). The result is empty when the row was stored (or the line was empty),
-// "Error : " and the failure's description when a database step failed (logged
-// too), or "Erreur : Pas d'aéroport correspondant" when no airport has the
+// Stores one typed report line, 8-bit text (ISO-8859-1), as a row of brize
+// with the airport's place (lieu); the row's texts are UTF-8. The result is
+// empty when the row was stored (or the line was empty), "Error : " and the
+// failure's description when a database step failed or the line's date or time
+// cannot be read (logged too; for an unreadable date or time nothing is
+// stored), or "Erreur : Pas d'aéroport correspondant" when no airport has the
 // line's station code.
 std::string StoreMetaf(const std::filesystem::path& databaseFile, const std::string& line);
 

@@ -31,9 +31,16 @@ MetafRecord recordAsUtf8(const MetafRecord& record) {
 
 DecodedReport decodeReportText(std::string_view reportText, UtcDate today) {
     const std::string decodable = decodableReportText(reportText);
-    return {recordAsUtf8(DecodeMetaf(decodable, today)), latin1ToUtf8(decodable)};
+    DecodedReport decoded;
+    decoded.Record = recordAsUtf8(DecodeMetaf(decodable, today, decoded.TemperatureRead));
+    decoded.Metaf = latin1ToUtf8(decodable);
+    return decoded;
 }
 
 DecodedReport decodeReportText(std::string_view reportText) {
     return decodeReportText(reportText, currentUtcDate());
+}
+
+MetafRecord decodeStoredReport(std::string_view storedText) {
+    return recordAsUtf8(DecodeMetaf(utf8ToLatin1(storedText)));
 }

@@ -32,7 +32,7 @@ CREATE TABLE brize (
     visibilité       TEXT,
     temps            TEXT,
     nuage            TEXT,
-    température      SMALLINT,
+    température      SMALLINT,           -- Null when the report has no temperature
     pression         SMALLINT,           -- Null when the report has no pressure
     METAF            TEXT
 );

@@ -212,9 +212,9 @@ Value columnValue(sqlite3_stmt* statement, int column, const std::string& declar
                                         "' (" + std::string(declared) + ").");
 }
 
-// The value a field of that declared type holds after an assignment, as the engine
-// converts it.
-Value convertForColumn(const Value& value, std::string_view field, const std::string& declared) {
+} // namespace
+
+Value convertForColumn(const Value& value, std::string_view field, std::string_view declared) {
     using Kind = Value::Kind;
     if (value.isNull()) {
         return value;
@@ -267,6 +267,8 @@ Value convertForColumn(const Value& value, std::string_view field, const std::st
     }
     return value;
 }
+
+namespace {
 
 void formatFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
     if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {

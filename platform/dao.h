@@ -89,6 +89,12 @@ private:
         m_value;
 };
 
+// The value a field declared as `declared` ("DATE", "TIME", "SMALLINT", "INTEGER",
+// "BOOLEAN", "TEXT", upper case) holds once `value` is assigned to it, converted as
+// an assignment converts it: a day-first date text becomes a date, "hh:mm" a
+// time. Throws Failure ConversionFailed, naming `field`, when it cannot be.
+Value convertForColumn(const Value& value, std::string_view field, std::string_view declared);
+
 enum class RecordsetType { Dynaset = 2, Snapshot = 4 };
 
 class Database;

@@ -688,18 +688,24 @@ void Form1::processReply() {
     m_replyAwaited = false;
     std::optional<std::string> reportText;
     steps.run([&] { reportText = reportTextFromReply(ReplyText); });
+    // The reply is 8-bit text; the panel, the row and the log take UTF-8.
+    DecodedReport decoded;
+    std::optional<Failure> unreadable;
     if (reportText) {
-        // The reply is 8-bit text; the panel, the row and the log take UTF-8.
-        std::string metaf;
         steps.run([&] {
-            DecodedReport decoded = decodeReportText(*reportText);
-            LastReport = std::move(decoded.Record);
-            metaf = std::move(decoded.Metaf);
+            decoded = decodeReportText(*reportText);
+            unreadable = unreadableDateTime(decoded.Record);
         });
-        steps.run([&] { showAndStore(metaf); });
+    }
+    if (reportText && !unreadable) {
+        steps.run([&] { LastReport = std::move(decoded.Record); });
+        steps.run([&] { showAndStore(decoded.Metaf, decoded.TemperatureRead); });
     } else {
         // Decoding nothing would give the decoder's built-in sample, which is no
-        // airport's report.
+        // airport's report; a report of no readable date or time is none either.
+        if (unreadable) {
+            steps.run([&] { WriteLog("ERROR UPDATE : " + unreadable->description()); });
+        }
         steps.run([&] { LastReport = MetafRecord{}; });
         steps.run([&] { showNoReport(); });
     }
@@ -737,7 +743,7 @@ void Form1::Form_MouseMove(std::int16_t, std::int16_t, float X, float) {
         LeBulletin->hide();
         return;
     }
-    const MetafRecord report = DecodeMetaf(FKNT[static_cast<std::size_t>(slot)].Tag);
+    const MetafRecord report = decodeStoredReport(FKNT[static_cast<std::size_t>(slot)].Tag);
     const std::string title = hoverTitle(report);
     const std::string body = hoverText(report);
     TXTtitre->setText(qText(title));
@@ -969,7 +975,7 @@ promo* Form1::newsWindow() const {
     return m_promo.data();
 }
 
-void Form1::showAndStore(const std::string& reportText) {
+void Form1::showAndStore(const std::string& reportText, bool temperatureRead) {
     Steps steps;
     std::string itemText;
     steps.run([&] { itemText = List1->Text(); });
@@ -993,7 +999,7 @@ void Form1::showAndStore(const std::string& reportText) {
     steps.run([&] { setWindowTitle(qText(windCaption(itemText))); });
     steps.run([&] { List1->setEnabled(true); });
     steps.run([&] { Frame1->setTitle(qText(itemText)); });
-    steps.run([&] { storeReport(itemText, reportText); });
+    steps.run([&] { storeReport(itemText, reportText, temperatureRead); });
     steps.run([&] {
         if (m_trayCaption) {
             m_trayCaption(qText(
@@ -1018,24 +1024,30 @@ void Form1::showNoReport() {
     });
 }
 
-void Form1::storeReport(const std::string& itemText, const std::string& reportText) {
-    // The outcome is judged by these steps alone.
+void Form1::storeReport(const std::string& itemText, const std::string& reportText,
+                        bool temperatureRead) {
+    // The outcome is judged by these steps alone: the report was stored when its
+    // row was inserted.
     Steps store;
     const MetafRecord& report = LastReport;
-    store.run([&] { FormDatabase = dao::Database::Open(m_databaseFile); });
-    writeObservation(store, FormDatabase, FormRecordset, airportNumberField([&] {
-                         return AirportIndex(m_databaseFile, report.Station);
-                     }),
-                     report, reportText);
+    const bool stored = store.run([&] {
+        FormDatabase = dao::Database::Open(m_databaseFile);
+    }) && writeObservation(store, FormDatabase, FormRecordset, airportNumberField([&] {
+                               return AirportIndex(m_databaseFile, report.Station);
+                           }),
+                           report, temperatureRead, reportText);
     store.run([&] {
         FormDatabase.Close();
         FormDatabase = dao::Database();
     });
 
-    if (store.failed()) {
+    if (!stored) {
         // Every poll fetches the station's current file again: most stores are copies.
-        if (store.lastFailure()->number() == dao::failure_number::DuplicateKey) {
+        const Failure& failure = *store.lastFailure();
+        if (failure.number() == dao::failure_number::DuplicateKey) {
             WriteLog("ERROR UPDATE : Possibility of duplicate " + report.Station);
+        } else {
+            WriteLog("ERROR UPDATE : " + failure.description());
         }
         return;
     }

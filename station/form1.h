@@ -216,9 +216,10 @@ private:
     void placeOnceFramed();
     void showStartupProblem();
     void processReply();
-    void showAndStore(const std::string& reportText);
+    void showAndStore(const std::string& reportText, bool temperatureRead);
     void showNoReport();
-    void storeReport(const std::string& itemText, const std::string& reportText);
+    void storeReport(const std::string& itemText, const std::string& reportText,
+                     bool temperatureRead);
     void forecastStep();
     forecastform& loadForecastForm();
     std::string fetchPage(const std::string& url) const;

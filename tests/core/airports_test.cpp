@@ -3,6 +3,7 @@
 #include "core/metaf.h"
 #include "platform/dao.h"
 #include "platform/failure.h"
+#include "tests/support/database_trouble.h"
 #include "tests/support/memory_list.h"
 #include "tests/support/test_support.h"
 
@@ -138,6 +139,79 @@ TEST_F(AirportsTest, ReportWithoutPressureStoresNull) {
     auto rows = db.OpenRecordset("brize", dao::RecordsetType::Snapshot);
     EXPECT_TRUE(rows.field("pression").isNull());
     EXPECT_EQ(rows.field("température").toInt16(), 22);
+}
+
+TEST_F(AirportsTest, ATypedLineIsEightBitTextAndIsStoredAsUtf8) {
+    test_support::CurrentFolder here(folder);
+    // ISO-8859-1: "é" is one byte; an ESC is no text.
+    EXPECT_EQ(StoreMetaf(database, "LFTH 021000Z 22013KT \xE9\xE9SM FEW016 22/06 Q1016 RMK "
+                                   "caf\xE9 \x1B[2J"),
+              "");
+    auto db = dao::Database::Open(database);
+    auto rows = db.OpenRecordset("brize", dao::RecordsetType::Snapshot);
+    ASSERT_EQ(rows.RecordCount(), 1);
+    EXPECT_EQ(rows.field("METAF").text(),
+              "LFTH 021000Z 22013KT ééSM FEW016 22/06 Q1016 RMK café ?[2J");
+    EXPECT_EQ(rows.field("visibilité").text(), "éé Statut Miles");
+    EXPECT_EQ(rows.field("lieu").text(), "Toulon - Hyères Le Palyvestre");
+}
+
+TEST_F(AirportsTest, ALineOfNoReadableDateOrTimeStoresNothing) {
+    test_support::CurrentFolder here(folder);
+    const struct {
+        std::string line;
+        std::string result; // its beginning; the clock gives the month and year
+    } cases[] = {
+        {"LFPG 322599Z 22013KT 9999 FEW016 22/06 Q1016",
+         "Error : Data type conversion error: '32/"},
+        {"LFPG 212599Z 22013KT 9999 FEW016 22/06 Q1016",
+         "Error : Data type conversion error: '25:99' cannot be stored in field 'heurerelevé' "
+         "(TIME)."},
+    };
+    for (const auto& c : cases) {
+        const std::string result = StoreMetaf(database, c.line);
+        EXPECT_TRUE(result.starts_with(c.result)) << result;
+        EXPECT_TRUE(log().ends_with(" " + result + "\r\n")) << log();
+    }
+    EXPECT_EQ(brizeRows(), 0) << "a row without date or time would hold the airport's key";
+}
+
+TEST_F(AirportsTest, ALineWithoutTemperatureStoresNullAndKeepsItsPressure) {
+    test_support::CurrentFolder here(folder);
+    EXPECT_EQ(StoreMetaf(database, "LFPG 181750Z 22013KT 9999 FEW016 Q1015"), "");
+    auto db = dao::Database::Open(database);
+    auto rows = db.OpenRecordset("brize", dao::RecordsetType::Snapshot);
+    ASSERT_EQ(rows.RecordCount(), 1);
+    EXPECT_TRUE(rows.field("température").isNull()) << "no temperature group is no 0 °C";
+    EXPECT_EQ(rows.field("pression").toInt16(), 1015);
+}
+
+TEST_F(AirportsTest, AFailedStoreSaysWhyAndKeepsTheRowsBefore) {
+    using test_support::DiskState;
+    test_support::CurrentFolder here(folder);
+    ASSERT_EQ(StoreMetaf(database, Sample), "");
+    const struct {
+        DiskState state;
+        std::string description;
+    } cases[] = {
+        {DiskState::ReadOnly,
+         "Cannot update. Database or object is read-only (attempt to write a readonly "
+         "database)."},
+        {DiskState::Full, "Database engine failure: database or disk is full"},
+    };
+    for (const auto& c : cases) {
+        std::string result;
+        {
+            const test_support::DiskTrouble trouble(c.state);
+            result = StoreMetaf(database, "LFTH 021030Z 22013KT 9999 FEW016 22/06 Q1016");
+        }
+        EXPECT_EQ(result, "Error : " + c.description);
+        EXPECT_TRUE(log().ends_with(" " + result + "\r\n")) << log();
+        auto db = dao::Database::Open(database);
+        auto rows = db.OpenRecordset("brize", dao::RecordsetType::Snapshot);
+        ASSERT_EQ(rows.RecordCount(), 1);
+        EXPECT_EQ(rows.field("METAF").text(), Sample);
+    }
 }
 
 TEST_F(AirportsTest, MissingDatabaseFindsNoAirport) {

@@ -75,4 +75,24 @@ TEST(ReportText, DecodedAsEightBitTextAndGivenOnInUtf8) {
               recordAsUtf8(DecodeMetaf("L\xC9LL 161500Z \xB0\x31\x32\x31\x32KT\n", today)));
 }
 
+TEST(ReportText, SaysWhetherATemperatureWasRead) {
+    const UtcDate today{2003, 12, 16};
+    EXPECT_TRUE(
+        decodeReportText("LFLL 161500Z 27012KT 9999 FEW040 00/M02 Q1021\n", today).TemperatureRead);
+    const DecodedReport none = decodeReportText("LFPG 161750Z 22013KT 9999 FEW016 Q1015", today);
+    EXPECT_FALSE(none.TemperatureRead);
+    EXPECT_EQ(none.Record.Pressure, 1015);
+}
+
+TEST(ReportText, AStoredReportIsDecodedAsTheEightBitTextItCameAs) {
+    // What the database holds is UTF-8: one letter, two bytes, is one character
+    // for the decoder again.
+    const MetafRecord stored = decodeStoredReport("L\xC3\x89LL 161500Z 27012KT ééSM FEW040");
+    EXPECT_EQ(stored.Station, "LÉLL");
+    EXPECT_EQ(stored.Visibility, "éé Statut Miles");
+    EXPECT_EQ(stored.Speed, 12);
+    // A byte that was never UTF-8 (a row stored long ago) is a "?".
+    EXPECT_EQ(decodeStoredReport("LFLL 161500Z 27012KT \xE9\xE9SM").Visibility, "?? Statut Miles");
+}
+
 } // namespace

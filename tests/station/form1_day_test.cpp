@@ -769,6 +769,23 @@ TEST_F(Form1HoverTest, WithinOneColumnNothingChangesEvenAfterARedraw) {
     EXPECT_EQ(shown(f.TXTbulletin), bodyOf(SecondReport));
 }
 
+TEST_F(Form1HoverTest, AStoredReportIsDecodedAsTheEightBitTextItCameAs) {
+    // The row holds UTF-8; the decoder counts one character per letter, so the
+    // visibility keeps both letters before "SM".
+    store("LFLL", "02/12/2003", "01:00", [](dao::Recordset& rs) {
+        rs.setField("METAF", "LFLL 020100Z 22013KT ééSM FEW040 08/02 Q1021");
+    });
+    auto& f = loadedForm();
+    f.Form_MouseMove(0, 0, 2341 + 2 * 180, 0);
+    ASSERT_TRUE(panelShown(f));
+    EXPECT_EQ(shown(f.TXTtitre), "Weather at:01:00");
+    EXPECT_EQ(shown(f.TXTbulletin), "Wind from SW 13 Knots\n"
+                                    "visibility éé Statut Miles\n"
+                                    "A few clouds at  4000 feets.\n"
+                                    "Pressure 1021 hpa\n"
+                                    "Temperature 8°C\n");
+}
+
 TEST_F(Form1HoverTest, PointerMovesOverTheWindowReachTheHandlerAndOverItsControlsDoNot) {
     auto& f = hoverForm();
     Form1& window = f;

@@ -9,6 +9,7 @@
 #include "platform/tcp_client.h"
 #include "station/station_logic.h"
 #include "station/wind_dial.h"
+#include "tests/support/database_trouble.h"
 #include "tests/support/fake_observation_server.h"
 #include "tests/support/fake_page_server.h"
 #include "tests/support/recording_surface.h"
@@ -107,6 +108,18 @@ protected:
         form->setWindowTitle("");
         form->Connect();
         ASSERT_TRUE(waitUntil([&] { return processed(); }));
+    }
+
+    // One polling step of the tick, to Lyon (position 1, already selected),
+    // through to its processed reply. A store that waits for a lock holds the
+    // reply's handler meanwhile.
+    void poll() {
+        form->PollIndex = 0;
+        form->TickCount = 10;
+        form->setWindowTitle("");
+        form->T_Timer();
+        ASSERT_EQ(form->List1->Text(), Lyon);
+        ASSERT_TRUE(waitUntil([&] { return processed(); }, std::chrono::seconds(20)));
     }
 
     std::vector<std::string> log() const {
@@ -291,18 +304,24 @@ TEST_F(Form1Test, PanelTextsAndStoredRows) {
         std::string stored;
         bool variable;
         std::optional<std::int64_t> pressure;
+        std::optional<std::int64_t> temperature;
     };
     const std::vector<Case> cases = {
         {"LFLL 161500Z 27012KT 9999 FEW040 08/02 Q1021", "Speed : 12 Kt (22.224 km/h).",
-         "Direction : 270°", "West", "Force 4", "270", false, 1021},
+         "Direction : 270°", "West", "Force 4", "270", false, 1021, 8},
         {"LFLL 161530Z 27012G25KT 9999 FEW040 08/02 Q1020", "Speed : 12 Kt (22.224 km/h).",
-         "Direction : 270°", "West", "Force 4 / Force 6", "270", false, 1020},
+         "Direction : 270°", "West", "Force 4 / Force 6", "270", false, 1020, 8},
         // A variable wind: negative speed, direction "0" on the panel and in the row.
         {"LFLL 161600Z VRB03KT 9999 FEW040 08/02 Q1019", "Speed : -3 Kt (-5.556 km/h).",
-         "Direction : 0°", "North", "Force 0", "0", true, 1019},
+         "Direction : 0°", "North", "Force 0", "0", true, 1019, 8},
         // No pressure group: the row holds Null, not 0 hPa.
         {"LFLL 161630Z 18005KT 9999 FEW040 08/02", "Speed : 5 Kt (9.26 km/h).", "Direction : 180°",
-         "South", "Force 2", "180", false, std::nullopt},
+         "South", "Force 2", "180", false, std::nullopt, 8},
+        // No temperature group: Null, not 0 °C; the pressure is read all the same.
+        {"LFLL 181750Z 22013KT 9999 FEW016 Q1015", "Speed : 13 Kt (24.076 km/h).",
+         "Direction : 220°", "South West", "Force 4", "220", false, 1015, std::nullopt},
+        {"LFLL 181800Z 22013KT 9999 FEW016 00/M01 Q1015", "Speed : 13 Kt (24.076 km/h).",
+         "Direction : 220°", "South West", "Force 4", "220", false, 1015, 0},
     };
     auto& f = makeForm();
     for (std::size_t k = 0; k < cases.size(); ++k) {
@@ -325,6 +344,8 @@ TEST_F(Form1Test, PanelTextsAndStoredRows) {
         EXPECT_EQ(row["forcerafale"].whole(), f.LastReport.Gust) << c.report;
         EXPECT_EQ(row["pression"].whole(), c.pressure) << c.report;
         EXPECT_EQ(row["pression"].isNull(), !c.pressure.has_value()) << c.report;
+        EXPECT_EQ(row["température"].whole(), c.temperature) << c.report;
+        EXPECT_EQ(row["température"].isNull(), !c.temperature.has_value()) << c.report;
     }
     EXPECT_EQ(logged("New Metaf Recorded " + Lyon), static_cast<int>(cases.size()));
 }
@@ -339,12 +360,145 @@ TEST_F(Form1Test, AMissingDatabaseStoresNothingYetThePanelIsSet) {
     EXPECT_TRUE(f.List1->isEnabled());
     EXPECT_FALSE(f.TimerWinsock->isActive());
     EXPECT_EQ(f.showDays, 0);
-    EXPECT_EQ(log(), std::vector<std::string>{"Weather Received from " + Lyon});
+    EXPECT_EQ(log(), (std::vector<std::string>{"Weather Received from " + Lyon,
+                                               "ERROR UPDATE : Could not find file '" +
+                                                   database.string() + "'."}));
     EXPECT_FALSE(std::filesystem::exists(database)) << "the window never makes the file";
 
     f.HourTicks = 3600;
     f.T_Timer(); // the hourly refresh goes on without it
     EXPECT_EQ(f.HourTicks, 0);
+}
+
+TEST_F(Form1Test, AStoreThatFailsDuringPollingIsLoggedAndLeavesTheRowsBefore) {
+    using test_support::DiskState;
+    using test_support::DiskTrouble;
+    using test_support::WriteTransaction;
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<void>(const std::filesystem::path&)> trouble;
+        std::string description;
+    } cases[] = {
+        {"a read-only file",
+         [](const std::filesystem::path&) {
+             return std::make_shared<DiskTrouble>(DiskState::ReadOnly);
+         },
+         "Cannot update. Database or object is read-only (attempt to write a readonly "
+         "database)."},
+        {"a full disk",
+         [](const std::filesystem::path&) {
+             return std::make_shared<DiskTrouble>(DiskState::Full);
+         },
+         "Database engine failure: database or disk is full"},
+        // However long the layer waits for the lock, the other program keeps it.
+        {"another program's write transaction",
+         [](const std::filesystem::path& file) { return std::make_shared<WriteTransaction>(file); },
+         "Could not update; currently locked (database is locked)."},
+    };
+    auto& f = makeForm();
+    poll();
+    const auto before = rows();
+    ASSERT_EQ(before.size(), 1u);
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        std::filesystem::remove(logFile());
+        server.setStation("LFLL",
+                          "LFLL 16153" + std::to_string(k) + "Z 27012KT 9999 FEW040 08/02 Q1021");
+        const int days = f.showDays;
+        {
+            const auto trouble = c.trouble(database);
+            poll();
+        }
+        EXPECT_EQ(log(), (std::vector<std::string>{"Weather Received from " + Lyon,
+                                                   "ERROR UPDATE : " + c.description}))
+            << c.name;
+        const auto stored = rows();
+        ASSERT_EQ(stored.size(), before.size() + k) << c.name;
+        EXPECT_EQ(stored[0].fields, before[0].fields) << c.name;
+        // The panel, the captions and the tray show the report all the same.
+        EXPECT_EQ(text(f.Label1), f.LastReport.DateText + " - 15:3" + std::to_string(k)) << c.name;
+        EXPECT_EQ(text(f.Label2), "Speed : 12 Kt (22.224 km/h).") << c.name;
+        EXPECT_EQ(f.windowTitle().toStdString(), "Wind : " + Lyon) << c.name;
+        EXPECT_EQ(tray, "* Lyon - Saint-Exupéry\r\nWest Force 4") << c.name;
+        EXPECT_EQ(f.showDays, days) << c.name;
+        EXPECT_TRUE(f.List1->isEnabled()) << c.name;
+        EXPECT_FALSE(f.TimerWinsock->isActive()) << c.name;
+        EXPECT_FALSE(f.FormDatabase.isOpen()) << c.name;
+        EXPECT_EQ(f.TickCount, 0) << c.name;
+
+        // The trouble over, the next poll stores the report.
+        std::filesystem::remove(logFile());
+        poll();
+        EXPECT_EQ(log(), (std::vector<std::string>{"Weather Received from " + Lyon,
+                                                   "New Metaf Recorded " + Lyon}))
+            << c.name;
+        EXPECT_EQ(rows().size(), before.size() + k + 1) << c.name;
+        EXPECT_EQ(f.showDays, days + 1) << c.name;
+    }
+}
+
+TEST_F(Form1Test, AnAirportLookupThatFailsStoresNothingAndIsLogged) {
+    auto& f = makeForm();
+    test_support::executeSql(database, "ALTER TABLE aéroports RENAME TO autres");
+    std::string description;
+    try {
+        AirportIndex(database, "LFLL");
+    } catch (const Failure& failure) {
+        description = failure.description();
+    }
+    ASSERT_FALSE(description.empty());
+    poll();
+    EXPECT_EQ(log(), (std::vector<std::string>{"Weather Received from " + Lyon,
+                                               "ERROR UPDATE : " + description}));
+    EXPECT_TRUE(rows().empty()) << "no row of airport 0";
+    EXPECT_EQ(f.windowTitle().toStdString(), "Wind : " + Lyon);
+    EXPECT_EQ(f.showDays, 0);
+}
+
+TEST_F(Form1Test, AFieldThatCannotBeSetLeavesTheRestOfTheRowStored) {
+    auto& f = makeForm();
+    test_support::executeSql(database, "ALTER TABLE brize DROP COLUMN temps");
+    poll();
+    EXPECT_EQ(log(), (std::vector<std::string>{"Weather Received from " + Lyon,
+                                               "New Metaf Recorded " + Lyon}));
+    EXPECT_EQ(f.showDays, 1);
+    auto db = dao::Database::Open(database);
+    auto set = db.OpenRecordset("brize", dao::RecordsetType::Snapshot);
+    ASSERT_EQ(set.RecordCount(), 1);
+    EXPECT_EQ(set.field("METAF").text(), LyonReport + "\n");
+}
+
+TEST_F(Form1Test, AReportOfAStationOfNoAirportIsStoredAsAirportZero) {
+    server.setStation("LFLL", "ZZZZ 161500Z 27012KT 9999 FEW040 08/02 Q1021");
+    makeForm();
+    poll();
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0]["NumAéroport"].whole(), 0);
+    EXPECT_EQ(logged("New Metaf Recorded " + Lyon), 1);
+}
+
+TEST_F(Form1Test, AReportOfNoReadableDateOrTimeIsNoObservation) {
+    const struct {
+        std::string report;
+        std::string logged; // after "ERROR UPDATE : "
+    } cases[] = {
+        {"LFLL 322599Z 27012KT 9999 FEW040 08/02 Q1021",
+         "Data type conversion error: '32/"}, // the clock gives the month and year
+        {"LFLL 162599Z 27012KT 9999 FEW040 08/02 Q1021",
+         "Data type conversion error: '25:99' cannot be stored in field 'heurerelevé' (TIME)."},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(logFile());
+        server.setStation("LFLL", c.report);
+        auto& f = makeForm();
+        poll();
+        expectNoReport();
+        const auto messages = log();
+        ASSERT_EQ(messages.size(), 2u) << c.report;
+        EXPECT_EQ(messages[0], "Weather Received from " + Lyon);
+        EXPECT_TRUE(messages[1].starts_with("ERROR UPDATE : " + c.logged)) << messages[1];
+        EXPECT_FALSE(f.W->SendData("GET")) << "the socket is closed";
+    }
 }
 
 TEST_F(Form1Test, AnAirportWithoutForecastCodeGivesATrayTextWithoutLeadingBlanks) {

@@ -228,13 +228,13 @@ TEST_F(FormMetafTest, PastedLinesAreLinesWhateverTheirBreaks) {
                                              {"Paris - Charles de Gaulle", Paris}}));
 }
 
-TEST_F(FormMetafTest, ACharacterOutsideLatinOneIsStoredAsAQuestionMark) {
+TEST_F(FormMetafTest, LatinOneLettersAreStoredAsTheyStandAndOtherCharactersAsQuestionMarks) {
     FormMetaf form(database);
     form.Form_Load();
-    form.Text1->setPlainText(QString::fromStdString(Paris + " RMK € 😀 → x"));
+    form.Text1->setPlainText(QString::fromStdString(Paris + " RMK € 😀 → x Orléans café"));
     form.Command2_Click();
-    EXPECT_EQ(rows(),
-              (std::vector<BrizeRow>{{"Paris - Charles de Gaulle", Paris + " RMK ? ? ? x"}}));
+    EXPECT_EQ(rows(), (std::vector<BrizeRow>{
+                          {"Paris - Charles de Gaulle", Paris + " RMK ? ? ? x Orléans café"}}));
 }
 
 TEST_F(FormMetafTest, TheMenuOpensOneWindowThatCloseDestroys) {
