@@ -271,6 +271,12 @@ Value convertForColumn(const Value& value, std::string_view field, const std::st
     return value;
 }
 
+int readingCollation(void*, int leftSize, const void* left, int rightSize, const void* right) {
+    return sql::compareAsRead(
+        std::string_view(static_cast<const char*>(left), static_cast<std::size_t>(leftSize)),
+        std::string_view(static_cast<const char*>(right), static_cast<std::size_t>(rightSize)));
+}
+
 void execute(sqlite3* db, const char* sql) {
     const Statement statement = prepare(db, sql);
     run(db, statement.get());
@@ -491,7 +497,9 @@ Database Database::Open(const std::filesystem::path& file) {
     sqlite3_busy_timeout(db, BusyTimeoutMs);
     if (sqlite3_create_function(db, "Format", 2,
                                 SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                formatFunction, nullptr, nullptr) != SQLITE_OK) {
+                                formatFunction, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_create_collation_v2(db, sql::ReadingCollation, SQLITE_UTF8, nullptr,
+                                    readingCollation, nullptr) != SQLITE_OK) {
         throw engineFailure(db);
     }
     // SQLite reads the header lazily; read the schema now so a file that is not a

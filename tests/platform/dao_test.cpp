@@ -895,6 +895,71 @@ TEST_F(DaoTest, SeveralOpensOverlap) {
     EXPECT_EQ(reading.RecordCount(), 11); // read when it was opened
 }
 
+// ---- the airports' cities in a reader's order
+
+// Cities, in the order the airport texts give them.
+std::vector<std::string> citiesOf(Database& db, const char* source) {
+    Recordset rs = db.OpenRecordset(source, RecordsetType::Snapshot);
+    std::vector<std::string> cities;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        cities.push_back(rs.field("ville").text());
+    }
+    return cities;
+}
+
+TEST_F(DaoTest, TheAirportTextsSortTheirCitiesWithoutCaseOrAccents) {
+    Database db = open();
+    {
+        Recordset airports = db.OpenRecordset("aéroports", RecordsetType::Dynaset);
+        for (; !airports.isEOF(); airports.MoveNext()) {
+            airports.Edit();
+            airports.setField("activé", false);
+            airports.Update();
+        }
+        int code = 0;
+        for (const char* city :
+             {"Bordeaux", "Brest", "Lyon", "Nice", "Paris", "Zurich", "biarritz", "Évreux"}) {
+            airports.AddNew();
+            airports.setField("IDA", "XX" + std::to_string(10 + code++));
+            airports.setField("ville", city);
+            airports.setField("aéroport", "Terrain");
+            airports.setField("activé", true);
+            airports.Update();
+        }
+    }
+    const std::vector<std::string> asRead = {"biarritz", "Bordeaux", "Brest", "Évreux",
+                                             "Lyon",     "Nice",     "Paris", "Zurich"};
+    EXPECT_EQ(citiesOf(db, ActiveAirports), asRead);
+    const std::vector<std::string> every = citiesOf(db, AirportsByCity);
+    std::vector<std::string> expected = every;
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        return dao::sql::compareAsRead(a, b) < 0;
+    });
+    EXPECT_EQ(every, expected);
+    EXPECT_LT(std::find(every.begin(), every.end(), "biarritz"),
+              std::find(every.begin(), every.end(), "Bordeaux"));
+    EXPECT_LT(std::find(every.begin(), every.end(), "Évreux"),
+              std::find(every.begin(), every.end(), "Frankfurt"));
+    // The dynaset of the same text orders so too, and still edits.
+    Recordset editing = db.OpenRecordset(ActiveAirports, RecordsetType::Dynaset);
+    EXPECT_EQ(editing.field("ville"), Value("biarritz"));
+    editing.Edit();
+    editing.setField("ville", "Biarritz");
+    editing.Update();
+    EXPECT_EQ(citiesOf(db, ActiveAirports).front(), "Biarritz");
+}
+
+// The file itself knows nothing of the order: another program reads it as ever.
+TEST_F(DaoTest, TheFileNeedsNoCollationOfOurs) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(
+        sqlite3_exec(raw, "SELECT * FROM aéroports ORDER BY ville", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, "PRAGMA integrity_check", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+}
+
 // ---- transactions
 
 std::vector<std::pair<std::string, bool>> activeFlags(Database& db) {
