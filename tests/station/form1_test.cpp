@@ -3,6 +3,7 @@
 #include "core/airports.h"
 #include "core/wind.h"
 #include "platform/canvas.h"
+#include "platform/combo_box.h"
 #include "platform/dao.h"
 #include "platform/failure.h"
 #include "platform/list_box.h"
@@ -706,6 +707,24 @@ TEST_F(Form1Test, TheTickTurnsVisibleIntoVuAndRefreshesHourly) {
     EXPECT_EQ(f.HourTicks, 3600);
     f.T_Timer(); // the 3601st
     EXPECT_EQ(f.HourTicks, 0);
+}
+
+// The refresh cannot read the file: the dates listed stay, and so does the
+// chosen one.
+TEST_F(Form1Test, AnHourlyRefreshThatCannotReadTheFileKeepsTheDates) {
+    auto& f = makeForm();
+    fetch();
+    f.FillDateList();
+    f.ChoixDate->setListIndex(0);
+    ASSERT_EQ(f.ChoixDate->ListCount(), 1);
+    const std::string date = f.ChoixDate->List(0);
+    test_support::OtherProgram other(database, test_support::OtherProgram::Hold::Exclusive);
+    f.HourTicks = 3600;
+    EXPECT_LT(test_support::timeOf([&] { f.T_Timer(); }), std::chrono::seconds(1));
+    EXPECT_EQ(f.HourTicks, 0);
+    ASSERT_EQ(f.ChoixDate->ListCount(), 1);
+    EXPECT_EQ(f.ChoixDate->List(0), date);
+    EXPECT_EQ(f.ChoixDate->Text(), date);
 }
 
 TEST_F(Form1Test, DesignValues) {
