@@ -154,9 +154,12 @@ void ajoutareoports::confirmerbtn_Click() {
     Steps opening;
     dao::Database database;
     dao::Recordset rows;
-    opening.run([&] { database = dao::Database::Open(m_databaseFile); });
-    opening.run(
-        [&] { rows = database.OpenRecordset(AirportEditorSource, dao::RecordsetType::Dynaset); });
+    // A file that does not open says so, not that the table is closed.
+    if (opening.run([&] { database = dao::Database::Open(m_databaseFile); })) {
+        opening.run([&] {
+            rows = database.OpenRecordset(AirportEditorSource, dao::RecordsetType::Dynaset);
+        });
+    }
 
     const NewAirportChecks checks =
         checkNewAirport({typed(identificationaéroport), typed(nomareoport), typed(villeareoport),
@@ -187,17 +190,21 @@ void ajoutareoports::confirmerbtn_Click() {
             rows.Close();
             database.Close();
         });
-        if (added) {
-            WriteLog("Nouvelle Aéroport enregistré " + typed(nomareoport));
-        } else {
-            WriteLog("ERROR UPDATE : " + adding.lastFailure()->description());
+        if (!added) {
+            // Nothing was stored: the form stays open with what was typed, for
+            // another try once the file is free.
+            const std::string message = "ERROR UPDATE : " + adding.lastFailure()->description();
+            WriteLog(message);
+            m_msgBox(QString::fromStdString(message), QString::fromUtf8(ApplicationTitle));
+            return;
         }
+        WriteLog("Nouvelle Aéroport enregistré " + typed(nomareoport));
     }
 
     try {
         FillAirportList(m_databaseFile, m_mainList);
     } catch (...) {
-        // Without its database the main list stays as the fill left it, empty.
+        // A file that cannot be read leaves the main list as it was.
     }
     close();
 }

@@ -38,8 +38,10 @@ struct NewAirportChecks {
 NewAirportChecks checkNewAirport(const NewAirportFields& fields);
 
 // The add-airport form: "Confirm" checks the typed fields, appends the airport
-// (active, not preferred) and refills the main window's list, then unloads the
-// form whatever happened. "Cancel" only hides it, with its texts.
+// (active, not preferred), refills the main window's list and unloads the form.
+// After a failed check it stores nothing and still refills and unloads; when
+// the row cannot be stored it says why and stays open with the texts typed.
+// "Cancel" only hides it, with its texts.
 class ajoutareoports final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ajoutareoports)
