@@ -53,12 +53,16 @@ std::string typed(const QLineEdit* box) {
 
 } // namespace
 
-NewAirportChecks checkNewAirport(const NewAirportFields& fields) {
+NewAirportChecks checkNewAirport(const NewAirportFields& fields,
+                                 const std::function<bool(const std::string&)>& codeInUse) {
     NewAirportChecks checks;
     if (fields.identification.size() == 4 && isPlainStationCode(fields.identification)) {
         checks.identificationValid = true;
         for (const char c : fields.identification) {
             checks.ida += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        if (codeInUse(checks.ida)) {
+            checks.messages.emplace_back("Identification déjà utilisée");
         }
     } else {
         checks.messages.emplace_back("Identification doit avoir quatre lettres");
@@ -161,9 +165,21 @@ void ajoutareoports::confirmerbtn_Click() {
         });
     }
 
+    // Without the table no code is known to be in use; the add then fails and
+    // says why.
+    const auto codeInUse = [&](const std::string& ida) {
+        Steps looking;
+        bool found = false;
+        looking.run([&] {
+            rows.FindFirst(textCriteria("IDA", ida));
+            found = !rows.NoMatch();
+        });
+        return found;
+    };
     const NewAirportChecks checks =
         checkNewAirport({typed(identificationaéroport), typed(nomareoport), typed(villeareoport),
-                         typed(fuseauhorraire)});
+                         typed(fuseauhorraire)},
+                        codeInUse);
     if (checks.identificationValid) {
         identificationaéroport->setText(QString::fromStdString(checks.ida));
     }

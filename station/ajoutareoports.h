@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,11 @@ struct NewAirportChecks {
 };
 
 // A station code is four letters or digits: the request for its reports and
-// the name of its picture are made from it.
-NewAirportChecks checkNewAirport(const NewAirportFields& fields);
+// the name of its picture are made from it. One airport per code: reports go to
+// the airport of their code, so a code in use (codeInUse, given the code in
+// upper case) is refused.
+NewAirportChecks checkNewAirport(const NewAirportFields& fields,
+                                 const std::function<bool(const std::string&)>& codeInUse);
 
 // The add-airport form: "Confirm" checks the typed fields, appends the airport
 // (active, not preferred), refills the main window's list and unloads the form.

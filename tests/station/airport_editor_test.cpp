@@ -467,6 +467,7 @@ TEST_F(EditorTest, ALoadWithoutItsDatabaseListsNothingToValidate) {
 
 TEST(CheckNewAirport, ChecksEachFieldInOrder) {
     const std::string Identification = "Identification doit avoir quatre lettres";
+    const std::string InUse = "Identification déjà utilisée";
     const std::string Name = "Vous devez inscrire un nom d'aéroport";
     const std::string City = "Vous devez inscrire le nom de la ville";
     const std::string TimeZone = "Le fuseau horraire doit être numérique";
@@ -488,10 +489,15 @@ TEST(CheckNewAirport, ChecksEachFieldInOrder) {
         {{"LFBO", "Blagnac", "Toulouse", "1e3"}, {TimeZone}, "LFBO"},
         {{"LFBO", "Blagnac", "Toulouse", ""}, {TimeZone}, "LFBO"},
         {{"", "", "", ""}, {Identification, Name, City, TimeZone}, ""},
+        // One airport per code, looked up once the code is in upper case.
+        {{"LFLL", "Bron", "Lyon", "+1"}, {InUse}, "LFLL"},
+        {{"lfll", "", "Lyon", "+1"}, {InUse, Name}, "LFLL"},
+        {{"LFL", "Bron", "Lyon", "+1"}, {Identification}, ""},
     };
+    const auto codeInUse = [](const std::string& ida) { return ida == "LFLL" || ida == "LFL"; };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fields.identification + "|" + c.fields.timeZone);
-        const NewAirportChecks checks = checkNewAirport(c.fields);
+        const NewAirportChecks checks = checkNewAirport(c.fields, codeInUse);
         EXPECT_EQ(checks.messages, c.messages);
         EXPECT_EQ(checks.ida, c.ida);
         EXPECT_EQ(checks.identificationValid, !c.ida.empty());
@@ -583,6 +589,19 @@ TEST_F(AddFormTest, BadFieldsStoreNothingButTheFormStillRefillsAndCloses) {
                                   {"Vous devez inscrire le nom de la ville", "Brize"},
                                   {"Le fuseau horraire doit être numérique", "Brize"}}));
     EXPECT_EQ(airports(database).size(), 11u);
+    EXPECT_TRUE(log().empty());
+    EXPECT_EQ(mainList.ListCount(), 4);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(AddFormTest, ACodeInUseStoresNothingAndTheFormRefillsAndCloses) {
+    load();
+    type("lfll", "Bron", "Lyon", "+1");
+    form->confirmerbtn_Click();
+    EXPECT_EQ(messages, (Messages{{"Identification déjà utilisée", "Brize"}}));
+    const auto rows = airports(database);
+    EXPECT_EQ(rows.size(), 11u);
+    EXPECT_EQ(rows.at("LFLL").aeroport, "Saint-Exupéry");
     EXPECT_TRUE(log().empty());
     EXPECT_EQ(mainList.ListCount(), 4);
     EXPECT_FALSE(form->isVisible());
