@@ -9,6 +9,7 @@
 #include "platform/list_control.h"
 
 #include <optional>
+#include <vector>
 
 std::array<std::string, AirportCodesSize> AirportCodes;
 
@@ -88,26 +89,45 @@ std::int32_t AirportIndex(const std::filesystem::path& databaseFile, const std::
 }
 
 void FillAirportList(const std::filesystem::path& databaseFile, ListControl& list) {
+    // Read first, then fill: a file that cannot be read leaves the list, its Tag
+    // and AirportCodes as they were, so polling goes on with them.
+    struct Listed {
+        std::string item;
+        std::int32_t idx = 0;
+        std::string ida;
+        bool preferred = false;
+    };
+    std::vector<Listed> listed;
+    {
+        dao::Database database = dao::Database::Open(databaseFile);
+        dao::Recordset recordset =
+            database.OpenRecordset("select * from aéroports  where (activé = true) order by ville",
+                                   dao::RecordsetType::Snapshot);
+        // Every listed position needs its code in AirportCodes, so the list stops there.
+        while (!recordset.isEOF() && listed.size() < AirportCodes.size()) {
+            listed.push_back({airportListItem(recordset.field("codeforecast").text(),
+                                              recordset.field("ville").text(),
+                                              recordset.field("aéroport").text()),
+                              recordset.field("idx").toInt32().value_or(0),
+                              recordset.field("IDA").text(),
+                              recordset.field("préféré").boolean().value_or(false)});
+            recordset.MoveNext();
+        }
+        recordset.Close();
+        database.Close();
+    }
+
     list.Clear();
     list.setTag("0");
-    dao::Database database = dao::Database::Open(databaseFile);
-    dao::Recordset recordset =
-        database.OpenRecordset("select * from aéroports  where (activé = true) order by ville",
-                               dao::RecordsetType::Snapshot);
-    // Every listed position needs its code in AirportCodes, so the list stops there.
-    for (int position = 0; !recordset.isEOF() && position < AirportCodesSize; ++position) {
-        list.AddItem(airportListItem(recordset.field("codeforecast").text(),
-                                     recordset.field("ville").text(),
-                                     recordset.field("aéroport").text()));
-        list.setItemData(position, recordset.field("idx").toInt32().value_or(0));
-        AirportCodes[position] = recordset.field("IDA").text();
-        if (recordset.field("préféré").boolean().value_or(false)) {
-            list.setTag(std::to_string(position));
+    for (std::size_t position = 0; position < listed.size(); ++position) {
+        const int at = static_cast<int>(position);
+        list.AddItem(listed[position].item);
+        list.setItemData(at, listed[position].idx);
+        AirportCodes[position] = listed[position].ida;
+        if (listed[position].preferred) {
+            list.setTag(std::to_string(at));
         }
-        recordset.MoveNext();
     }
-    recordset.Close();
-    database.Close();
     if (list.ListCount() > 0) {
         list.setListIndex(std::stoi(list.Tag()));
     }

@@ -25,9 +25,11 @@ std::string StoreMetaf(const std::filesystem::path& databaseFile, const std::str
 // A failure to open or read the database reaches the caller.
 std::int32_t AirportIndex(const std::filesystem::path& databaseFile, const std::string& code);
 
-// Fills the list with the active airports in city order, records their codes in
-// AirportCodes, sets the list's Tag to the preferred airport's position and
-// selects it. A failure to open or read the database reaches the caller.
+// Fills the list with the active airports in city order (as a reader sorts,
+// without regard to case or accents), records their codes in AirportCodes, sets
+// the list's Tag to the preferred airport's position and selects it. A failure
+// to open or read the database reaches the caller, with the list, its Tag and
+// AirportCodes as they were.
 void FillAirportList(const std::filesystem::path& databaseFile, ListControl& list);
 
 // " * " before an airport with a forecast code, three blanks otherwise.

@@ -28,8 +28,11 @@ constexpr const char* DuplicateKeyText =
     "duplicate entries and try again.";
 
 // Opens overlap (a window's operation may open the file while another holds it);
-// waiting a little for a lock beats failing at once.
-constexpr int BusyTimeoutMs = 3000;
+// waiting a little for a lock beats failing at once. Another program may hold
+// the file for long, though: a call waits no longer than this for it, so that a
+// held file costs a window a moment and never freezes it, and polls keep their
+// rhythm.
+constexpr int BusyTimeoutMs = 200;
 
 struct StatementCloser {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -270,6 +273,17 @@ Value convertForColumn(const Value& value, std::string_view field, std::string_v
 
 namespace {
 
+int readingCollation(void*, int leftSize, const void* left, int rightSize, const void* right) {
+    return sql::compareAsRead(
+        std::string_view(static_cast<const char*>(left), static_cast<std::size_t>(leftSize)),
+        std::string_view(static_cast<const char*>(right), static_cast<std::size_t>(rightSize)));
+}
+
+void execute(sqlite3* db, const char* sql) {
+    const Statement statement = prepare(db, sql);
+    run(db, statement.get());
+}
+
 void formatFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
     if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
         sqlite3_result_null(context);
@@ -485,7 +499,9 @@ Database Database::Open(const std::filesystem::path& file) {
     sqlite3_busy_timeout(db, BusyTimeoutMs);
     if (sqlite3_create_function(db, "Format", 2,
                                 SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                formatFunction, nullptr, nullptr) != SQLITE_OK) {
+                                formatFunction, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_create_collation_v2(db, sql::ReadingCollation, SQLITE_UTF8, nullptr,
+                                    readingCollation, nullptr) != SQLITE_OK) {
         throw engineFailure(db);
     }
     // SQLite reads the header lazily; read the schema now so a file that is not a
@@ -504,8 +520,70 @@ Database Database::Open(const std::filesystem::path& file) {
     return Database(std::move(connection));
 }
 
+void Database::BeginTrans() {
+    if (inTransaction()) {
+        throw Failure(TransactionNested,
+                      "Could not start transaction; too many transactions already nested.");
+    }
+    execute(m_connection->handle(), "BEGIN");
+}
+
+void Database::CommitTrans() {
+    if (!inTransaction()) {
+        throw Failure(NoTransaction, "You tried to commit or roll back a transaction without "
+                                     "first beginning a transaction.");
+    }
+    // A commit refused (the file held by a reader) leaves the transaction open.
+    execute(m_connection->handle(), "COMMIT");
+}
+
+void Database::Rollback() {
+    if (!inTransaction()) {
+        throw Failure(NoTransaction, "You tried to commit or roll back a transaction without "
+                                     "first beginning a transaction.");
+    }
+    execute(m_connection->handle(), "ROLLBACK");
+}
+
+bool Database::inTransaction() const {
+    if (!m_connection) {
+        failClosed();
+    }
+    // The engine may have rolled a transaction back itself (a full disk, say).
+    return sqlite3_get_autocommit(m_connection->handle()) == 0;
+}
+
 bool Database::isOpen() const {
     return m_connection && m_connection->db;
+}
+
+// ---- Transaction
+
+Transaction::Transaction(Database& database) : m_database(database) {
+    m_database.BeginTrans();
+}
+
+Transaction::~Transaction() {
+    if (!m_open) {
+        return;
+    }
+    try {
+        Rollback();
+    } catch (...) {
+        // Closing the database rolls it back all the same.
+    }
+}
+
+void Transaction::CommitTrans() {
+    m_database.CommitTrans();
+    m_open = false;
+}
+
+void Transaction::Rollback() {
+    m_open = false;
+    if (m_database.isOpen() && m_database.inTransaction()) {
+        m_database.Rollback();
+    }
 }
 
 void Database::Close() {

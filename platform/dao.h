@@ -18,11 +18,13 @@ namespace dao {
 
 namespace failure_number {
 inline constexpr int InvalidArgument = 3001;
+inline constexpr int TransactionNested = 3003; // BeginTrans while a transaction is open
 inline constexpr int UpdateWithoutEdit = 3020; // Update or a field assignment outside AddNew/Edit
 inline constexpr int NoCurrentRecord = 3021;
 inline constexpr int DuplicateKey = 3022;
 inline constexpr int FileNotFound = 3024;
 inline constexpr int ReadOnly = 3027; // a snapshot, a query that is not one table, a read-only file
+inline constexpr int NoTransaction = 3034;  // CommitTrans or Rollback without BeginTrans
 inline constexpr int NotADatabase = 3049;   // unreadable, damaged, or not a database file
 inline constexpr int QuerySyntax = 3075;    // an SQL text the engine cannot run
 inline constexpr int CriteriaSyntax = 3077; // a FindFirst criteria outside the grammar
@@ -164,6 +166,15 @@ public:
     // source: a table or query name, or an SQL text run as written.
     Recordset OpenRecordset(std::string_view source, RecordsetType type);
 
+    // A transaction, as the engine's workspace has it: the changes made from
+    // BeginTrans to CommitTrans are kept together or not at all, and Rollback
+    // undoes them. One at a time. Rows that recordsets read meanwhile stay as
+    // read. Closing the database rolls back a transaction still open.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    bool inTransaction() const;
+
     bool isOpen() const;
     void Close();
 
@@ -173,6 +184,23 @@ private:
     explicit Database(std::shared_ptr<Connection> connection);
 
     std::shared_ptr<Connection> m_connection;
+};
+
+// A transaction that rolls back unless it was committed, so that a failure on
+// the way to CommitTrans never leaves one open. The database must outlive it.
+class Transaction final {
+public:
+    explicit Transaction(Database& database); // BeginTrans
+    ~Transaction();                           // Rollback unless committed; never throws
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void CommitTrans();
+    void Rollback();
+
+private:
+    Database& m_database;
+    bool m_open = true;
 };
 
 } // namespace dao

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace dao::sql {
@@ -201,7 +202,205 @@ std::optional<std::pair<std::string, std::size_t>> columnAt(std::string_view tex
     return std::pair{key, end};
 }
 
+// Where `word` stands as a word of its own outside quotes, brackets, comments
+// and parentheses; npos when it does not.
+std::size_t topLevelKeyword(std::string_view text, std::string_view word) {
+    int depth = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            for (++i; i < text.size(); ++i) {
+                if (text[i] != close) {
+                    continue;
+                }
+                if (close != ']' && i + 1 < text.size() && text[i + 1] == close) {
+                    ++i; // a doubled quote stays inside
+                    continue;
+                }
+                break;
+            }
+            ++i;
+        } else if (c == '-' && i + 1 < text.size() && text[i + 1] == '-') {
+            const std::size_t end = text.find('\n', i);
+            i = end == std::string_view::npos ? text.size() : end;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            const std::size_t end = text.find("*/", i + 2);
+            i = end == std::string_view::npos ? text.size() : end + 2;
+        } else {
+            if (c == '(') {
+                ++depth;
+            } else if (c == ')') {
+                --depth;
+            } else if (depth == 0 && (i == 0 || !isNameByte(text[i - 1])) &&
+                       keywordAt(text, i, word)) {
+                return i;
+            }
+            ++i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The letters a reader sees in an accented or capital letter; empty for any
+// other character, which compares as it stands.
+std::string_view readingLetters(char32_t code) noexcept {
+    static constexpr std::string_view Ascii = "abcdefghijklmnopqrstuvwxyz";
+    // U+00C0 to U+00FF; the multiplication and division signs are no letters.
+    static constexpr std::array<std::string_view, 64> Latin1 = {
+        "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",
+        "d", "n", "o", "o", "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", "th", "ss",
+        "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",
+        "d", "n", "o", "o", "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", "th", "y"};
+    // U+0100 to U+017F, one letter each; "ij" and "oe" are told apart below.
+    static constexpr std::string_view ExtendedA =
+        "aaaaaaccccccccddddeeeeeeeeeegggggggghhhhiiiiiiiiiiijjjkkkllllllllllnnnnnnnnnoooooo"
+        "oerrrrrrssssssssttttttuuuuuuuuuuuuwwyyyzzzzzzs";
+    static_assert(ExtendedA.size() == 128);
+    if (code >= 'A' && code <= 'Z') {
+        return Ascii.substr(code - 'A', 1);
+    }
+    if (code >= 0xC0 && code <= 0xFF) {
+        return Latin1[code - 0xC0];
+    }
+    if (code == 0x132 || code == 0x133) {
+        return "ij";
+    }
+    if (code == 0x152 || code == 0x153) {
+        return "oe";
+    }
+    if (code >= 0x100 && code <= 0x17F) {
+        return ExtendedA.substr(code - 0x100, 1);
+    }
+    return {};
+}
+
+// The characters of a UTF-8 text as a reader compares them, one at a time.
+class ReadingCharacters {
+public:
+    explicit ReadingCharacters(std::string_view text) : m_text(text) {}
+
+    std::optional<char32_t> next() noexcept {
+        if (m_second != 0) {
+            return std::exchange(m_second, 0);
+        }
+        if (m_at >= m_text.size()) {
+            return std::nullopt;
+        }
+        const char32_t code = decode();
+        const std::string_view letters = readingLetters(code);
+        if (letters.empty()) {
+            return code;
+        }
+        if (letters.size() > 1) {
+            m_second = static_cast<unsigned char>(letters[1]);
+        }
+        return static_cast<unsigned char>(letters[0]);
+    }
+
+private:
+    // A byte that starts no character compares after every character.
+    static constexpr char32_t StrayByte = 0x110000;
+
+    char32_t decode() noexcept {
+        const auto lead = static_cast<unsigned char>(m_text[m_at]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x06 ? 2
+                                   : (lead >> 4) == 0x0E ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        if (length == 0 || m_at + length > m_text.size()) {
+            ++m_at;
+            return StrayByte + lead;
+        }
+        char32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto byte = static_cast<unsigned char>(m_text[m_at + k]);
+            if ((byte & 0xC0) != 0x80) {
+                ++m_at;
+                return StrayByte + lead;
+            }
+            code = (code << 6) | (byte & 0x3Fu);
+        }
+        m_at += length;
+        return code;
+    }
+
+    std::string_view m_text;
+    std::size_t m_at = 0;
+    char32_t m_second = 0; // the second letter of "ae", "ss", "th", "ij", "oe"
+};
+
 } // namespace
+
+int compareAsRead(std::string_view left, std::string_view right) noexcept {
+    ReadingCharacters a(left);
+    ReadingCharacters b(right);
+    for (;;) {
+        const auto x = a.next();
+        const auto y = b.next();
+        if (!x || !y) {
+            if (x || y) {
+                return x ? 1 : -1;
+            }
+            break;
+        }
+        if (*x != *y) {
+            return *x < *y ? -1 : 1;
+        }
+    }
+    const int bytes = left.compare(right);
+    return bytes < 0 ? -1 : bytes > 0 ? 1 : 0;
+}
+
+std::optional<std::string> orderedAsRead(std::string_view sql) {
+    if (!parseSelectAll(sql)) {
+        return std::nullopt;
+    }
+    const std::size_t order = topLevelKeyword(sql, "order");
+    if (order == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::size_t at = skipSpace(sql, order + 5);
+    if (!keywordAt(sql, at, "by")) {
+        return std::nullopt;
+    }
+    at = skipSpace(sql, at + 2);
+    std::string out(sql.substr(0, at));
+    for (;;) {
+        // A number orders by a result column: that text is left as written.
+        if (at >= sql.size() || isDigit(sql[at])) {
+            return std::nullopt;
+        }
+        const auto column = columnAt(sql, at);
+        if (!column) {
+            return std::nullopt;
+        }
+        out.append(sql.substr(at, column->second - at));
+        out += " COLLATE ";
+        out += ReadingCollation;
+        at = column->second;
+        std::size_t next = skipSpace(sql, at);
+        for (const std::string_view direction : {"asc", "desc"}) {
+            if (keywordAt(sql, next, direction)) {
+                next = skipSpace(sql, next + direction.size());
+                break;
+            }
+        }
+        if (next < sql.size() && sql[next] == ',') {
+            const std::size_t term = skipSpace(sql, next + 1);
+            out.append(sql.substr(at, term - at));
+            at = term;
+            continue;
+        }
+        if (next == sql.size() || (sql[next] == ';' && skipSpace(sql, next + 1) == sql.size())) {
+            out.append(sql.substr(at));
+            return out;
+        }
+        return std::nullopt; // a collation of its own, a limit: left as written
+    }
+}
 
 int fullYear(int year, std::size_t digits) {
     if (digits > 2) {
@@ -313,6 +512,9 @@ std::string translate(std::string_view jetSql) {
     }
     if (auto distinct = groupByAsDistinct(out)) {
         return std::move(*distinct);
+    }
+    if (auto ordered = orderedAsRead(out)) {
+        return std::move(*ordered);
     }
     return out;
 }

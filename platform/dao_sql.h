@@ -28,10 +28,26 @@ std::string storedText(const Date& date); // "2003-12-02"
 std::string storedText(const Time& time); // "09:05:00"
 
 // Turns a program SQL text into SQLite's: #m/d/yy# date literals become the
-// stored date text, and a grouping of one column is read as DISTINCT (below).
-// Quoted strings, quoted names and comments are left alone. Throws Failure
-// QuerySyntax for an unreadable or unclosed date literal.
+// stored date text, a grouping of one column is read as DISTINCT, and the
+// columns a "select * from" text is ordered by are ordered as a reader reads
+// them (below). Quoted strings, quoted names and comments are left alone.
+// Throws Failure QuerySyntax for an unreadable or unclosed date literal.
 std::string translate(std::string_view jetSql);
+
+// The collation every connection has: texts compare as a reader reads them,
+// without regard to case or accents, as the old engine sorted; byte order
+// breaks ties, so that only equal texts are equal.
+inline constexpr char ReadingCollation[] = "reading";
+// Below zero, zero or above zero, as for strcmp. UTF-8 text; the letters of
+// ISO-8859-1 and Latin Extended-A lose their accents ("É" is "e", "ß" is
+// "ss"), ASCII letters their case.
+int compareAsRead(std::string_view left, std::string_view right) noexcept;
+
+// "select * from t ... order by a[, b ...]" with each ordering term a column
+// (qualified or not, ASC or DESC) as the same text with "COLLATE reading" after
+// each column. Nothing for any other text. The airport lists sort their cities
+// so; other queries (the dates, the day) keep their plain order and its index.
+std::optional<std::string> orderedAsRead(std::string_view sql);
 
 // "SELECT c FROM t GROUP BY c [ORDER BY c [ASC]] [;]", the same column c thrice,
 // as "SELECT DISTINCT c FROM t [ORDER BY c [ASC]]": the same rows, but SQLite

@@ -159,36 +159,36 @@ void AeroportsConfig::List1_DblClick() {
 }
 
 void AeroportsConfig::Command1_Click() {
+    // Every row or none: a failure (another program holding the file, say)
+    // rolls back what was written, and the editor stays open with its choices.
     Steps steps;
-    dao::Database database;
-    dao::Recordset rows;
-    if (steps.run([&] { database = dao::Database::Open(m_databaseFile); }) && steps.run([&] {
-            rows = database.OpenRecordset(AirportEditorSource, dao::RecordsetType::Dynaset);
-        })) {
+    steps.run([&] {
+        dao::Database database = dao::Database::Open(m_databaseFile);
+        dao::Recordset rows =
+            database.OpenRecordset(AirportEditorSource, dao::RecordsetType::Dynaset);
+        dao::Transaction transaction(database);
         for (int i = 0; i < List1->ListCount(); ++i) {
-            steps.run([&] {
-                // The criteria holds only a number the list was filled with.
-                rows.FindFirst("idx = " + std::to_string(List1->ItemData(i)));
-                // A row gone since the load is not there to write; editing now
-                // would overwrite the row found before.
-                if (rows.NoMatch()) {
-                    return;
-                }
-                rows.Edit();
-                rows.setField("activé", List1->Selected(i));
-                rows.setField("préféré", rows.field("idx").text() == PREFTag);
-                rows.Update();
-            });
+            // The criteria holds only a number the list was filled with.
+            rows.FindFirst("idx = " + std::to_string(List1->ItemData(i)));
+            // A row gone since the load is not there to write; editing now
+            // would overwrite the row found before.
+            if (rows.NoMatch()) {
+                continue;
+            }
+            rows.Edit();
+            rows.setField("activé", List1->Selected(i));
+            rows.setField("préféré", rows.field("idx").text() == PREFTag);
+            rows.Update();
         }
-    }
-    if (rows.isOpen()) {
-        steps.run([&] { rows.Close(); });
-    }
-    if (database.isOpen()) {
-        steps.run([&] { database.Close(); });
-    }
+        transaction.CommitTrans();
+        rows.Close();
+        database.Close();
+    });
     if (steps.failed()) {
-        WriteLog("ERROR UPDATE : " + steps.lastFailure()->description());
+        const std::string& description = steps.lastFailure()->description();
+        WriteLog("ERROR UPDATE : " + description);
+        m_msgBox(QString::fromStdString(description), QString::fromUtf8(HumHum));
+        return;
     }
     refillMainList();
     close();
@@ -213,7 +213,7 @@ void AeroportsConfig::closeEvent(QCloseEvent* event) {
 }
 
 void AeroportsConfig::refillMainList() {
-    // Without its database the main list stays as the fill left it, empty.
+    // A file that cannot be read leaves the main list as it was.
     try {
         FillAirportList(m_databaseFile, m_mainList);
     } catch (...) {

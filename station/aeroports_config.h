@@ -32,8 +32,9 @@ int selectionCount(const std::vector<EditorItem>& items, std::int32_t preferred)
 // The airport editor: which airports are active (listed and polled) and which
 // one is preferred. Clicks select and deselect, a double click makes an airport
 // preferred, "Validate" writes every listed airport and refills the main
-// window's list. The main window's timer is paused while the editor exists:
-// every way out of it starts it again.
+// window's list; when a write fails it writes none, says why and stays open.
+// The main window's timer is paused while the editor exists: every way out of
+// it starts it again.
 class AeroportsConfig final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AeroportsConfig)

@@ -53,12 +53,16 @@ std::string typed(const QLineEdit* box) {
 
 } // namespace
 
-NewAirportChecks checkNewAirport(const NewAirportFields& fields) {
+NewAirportChecks checkNewAirport(const NewAirportFields& fields,
+                                 const std::function<bool(const std::string&)>& codeInUse) {
     NewAirportChecks checks;
     if (fields.identification.size() == 4 && isPlainStationCode(fields.identification)) {
         checks.identificationValid = true;
         for (const char c : fields.identification) {
             checks.ida += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        if (codeInUse(checks.ida)) {
+            checks.messages.emplace_back("Identification déjà utilisée");
         }
     } else {
         checks.messages.emplace_back("Identification doit avoir quatre lettres");
@@ -154,13 +158,28 @@ void ajoutareoports::confirmerbtn_Click() {
     Steps opening;
     dao::Database database;
     dao::Recordset rows;
-    opening.run([&] { database = dao::Database::Open(m_databaseFile); });
-    opening.run(
-        [&] { rows = database.OpenRecordset(AirportEditorSource, dao::RecordsetType::Dynaset); });
+    // A file that does not open says so, not that the table is closed.
+    if (opening.run([&] { database = dao::Database::Open(m_databaseFile); })) {
+        opening.run([&] {
+            rows = database.OpenRecordset(AirportEditorSource, dao::RecordsetType::Dynaset);
+        });
+    }
 
+    // Without the table no code is known to be in use; the add then fails and
+    // says why.
+    const auto codeInUse = [&](const std::string& ida) {
+        Steps looking;
+        bool found = false;
+        looking.run([&] {
+            rows.FindFirst(textCriteria("IDA", ida));
+            found = !rows.NoMatch();
+        });
+        return found;
+    };
     const NewAirportChecks checks =
         checkNewAirport({typed(identificationaéroport), typed(nomareoport), typed(villeareoport),
-                         typed(fuseauhorraire)});
+                         typed(fuseauhorraire)},
+                        codeInUse);
     if (checks.identificationValid) {
         identificationaéroport->setText(QString::fromStdString(checks.ida));
     }
@@ -187,17 +206,21 @@ void ajoutareoports::confirmerbtn_Click() {
             rows.Close();
             database.Close();
         });
-        if (added) {
-            WriteLog("Nouvelle Aéroport enregistré " + typed(nomareoport));
-        } else {
-            WriteLog("ERROR UPDATE : " + adding.lastFailure()->description());
+        if (!added) {
+            // Nothing was stored: the form stays open with what was typed, for
+            // another try once the file is free.
+            const std::string message = "ERROR UPDATE : " + adding.lastFailure()->description();
+            WriteLog(message);
+            m_msgBox(QString::fromStdString(message), QString::fromUtf8(ApplicationTitle));
+            return;
         }
+        WriteLog("Nouvelle Aéroport enregistré " + typed(nomareoport));
     }
 
     try {
         FillAirportList(m_databaseFile, m_mainList);
     } catch (...) {
-        // Without its database the main list stays as the fill left it, empty.
+        // A file that cannot be read leaves the main list as it was.
     }
     close();
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,17 @@ struct NewAirportChecks {
 };
 
 // A station code is four letters or digits: the request for its reports and
-// the name of its picture are made from it.
-NewAirportChecks checkNewAirport(const NewAirportFields& fields);
+// the name of its picture are made from it. One airport per code: reports go to
+// the airport of their code, so a code in use (codeInUse, given the code in
+// upper case) is refused.
+NewAirportChecks checkNewAirport(const NewAirportFields& fields,
+                                 const std::function<bool(const std::string&)>& codeInUse);
 
 // The add-airport form: "Confirm" checks the typed fields, appends the airport
-// (active, not preferred) and refills the main window's list, then unloads the
-// form whatever happened. "Cancel" only hides it, with its texts.
+// (active, not preferred), refills the main window's list and unloads the form.
+// After a failed check it stores nothing and still refills and unloads; when
+// the row cannot be stored it says why and stays open with the texts typed.
+// "Cancel" only hides it, with its texts.
 class ajoutareoports final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ajoutareoports)

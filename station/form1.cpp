@@ -813,11 +813,12 @@ void Form1::ChoixDate_Click() {
 }
 
 void Form1::FillDateList() {
-    ChoixDate->Clear();
-    ChoixDate->setTag("0");
+    // Read first, then fill: a file that cannot be read keeps the dates listed.
     const QDate today = m_now().date();
     const DateList dates = readDateList(FormDatabase, FormRecordset, m_databaseFile,
                                         dao::Date{today.year(), today.month(), today.day()});
+    ChoixDate->Clear();
+    ChoixDate->setTag("0");
     for (const auto& item : dates.items) {
         ChoixDate->AddItem(item);
     }

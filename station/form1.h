@@ -115,7 +115,7 @@ public:
     virtual void ShowDay();
     void ChoixDate_Click();
     // The dates of the stored rows, oldest first, Tag the newest's position;
-    // selects nothing. A database failure reaches the caller, the list empty.
+    // selects nothing. A database failure reaches the caller, the list as it was.
     void FillDateList();
     // The airport's picture in Picture1, or the fallback picture; nothing when
     // neither can be loaded. idx is the airport number as decimal text.

@@ -11,7 +11,9 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -280,6 +282,72 @@ TEST_F(AirportsTest, FillSelectsByPreference) {
         EXPECT_EQ(list.ListCount(), static_cast<int>(c.states.size())) << c.name;
         EXPECT_EQ(list.clicks(), c.clicks) << c.name;
     }
+}
+
+// Polling goes on with the list it had: nothing is cleared before the rows are read.
+TEST_F(AirportsTest, AFillThatCannotReadTheFileKeepsTheList) {
+    setAirports({{"LFPG", {true, false, "fr/paris"}}, {"LFLL", {true, true, ""}}});
+    test_support::MemoryList list;
+    FillAirportList(database, list);
+    ASSERT_EQ(list.ListCount(), 2);
+    const std::int32_t paris = idxOf("LFPG");
+    const std::filesystem::path garbage = folder / "garbage.mdb";
+    std::ofstream(garbage) << "no database at all";
+
+    const struct {
+        const char* name;
+        std::filesystem::path file;
+        std::optional<test_support::OtherProgram::Hold> hold;
+    } cases[] = {
+        {"held by another program", database, test_support::OtherProgram::Hold::Exclusive},
+        {"no database", garbage, std::nullopt},
+        {"missing", folder / "missing.mdb", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::optional<test_support::OtherProgram> other;
+        if (c.hold) {
+            other.emplace(c.file, *c.hold);
+        }
+        EXPECT_THROW(FillAirportList(c.file, list), Failure) << c.name;
+        ASSERT_EQ(list.ListCount(), 2) << c.name;
+        EXPECT_EQ(list.List(0), "   Lyon - Saint-Exupéry") << c.name;
+        EXPECT_EQ(list.List(1), " * Paris - Charles de Gaulle") << c.name;
+        EXPECT_EQ(list.ItemData(1), paris) << c.name;
+        EXPECT_EQ(list.Tag(), "0") << c.name;
+        EXPECT_EQ(list.ListIndex(), 0) << c.name;
+        EXPECT_EQ(list.clicks(), 1) << c.name;
+        EXPECT_EQ(AirportCodes[0], "LFLL") << c.name;
+        EXPECT_EQ(AirportCodes[1], "LFPG") << c.name;
+    }
+}
+
+// As a reader sorts: without regard to case or accents.
+TEST_F(AirportsTest, FillListsTheCitiesInAReadersOrder) {
+    {
+        auto db = dao::Database::Open(database);
+        auto rows = db.OpenRecordset("aéroports", dao::RecordsetType::Dynaset);
+        int code = 0;
+        for (const char* city : {"Zurich", "biarritz", "Évreux"}) {
+            rows.AddNew();
+            rows.setField("IDA", "XX" + std::to_string(10 + code++));
+            rows.setField("ville", city);
+            rows.setField("aéroport", "Terrain");
+            rows.setField("activé", true);
+            rows.Update();
+        }
+    }
+    test_support::MemoryList list;
+    FillAirportList(database, list);
+    std::vector<std::string> items;
+    for (int i = 0; i < list.ListCount(); ++i) {
+        items.push_back(list.List(i));
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{
+                         "   biarritz - Terrain", "   Bordeaux - Mérignac", "   Évreux - Terrain",
+                         " * Lyon - Saint-Exupéry", " * Nice - Côte d'Azur",
+                         " * Paris - Charles de Gaulle", "   Zurich - Terrain"}));
+    EXPECT_EQ(AirportCodes[0], "XX11");
+    EXPECT_EQ(list.Tag(), "3");
 }
 
 TEST_F(AirportsTest, FillStopsAtTheLastCodeEntry) {

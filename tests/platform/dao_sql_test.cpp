@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 using dao::Date;
@@ -98,7 +102,7 @@ TEST(DaoSql, DateLiteralsBecomeStoredDates) {
         // Blanks are kept, double ones included.
         {"select * from aéroports  ", "select * from aéroports  "},
         {"select * from aéroports  where (activé = true) order by ville",
-         "select * from aéroports  where (activé = true) order by ville"},
+         "select * from aéroports  where (activé = true) order by ville COLLATE reading"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sql::translate(c.jet), c.sqlite) << c.jet;
@@ -176,6 +180,87 @@ TEST(DaoSql, GroupingOfOneColumnIsReadAsDistinct) {
             EXPECT_EQ(sql::translate(c.sql), c.sql) << c.sql;
         }
     }
+}
+
+// The columns a "select * from" text is ordered by sort as a reader reads
+// them; every other text keeps its order, and its index, as written.
+TEST(DaoSql, OrderedColumnsOfASelectAllSortAsRead) {
+    struct Case {
+        const char* sql;
+        const char* translated;
+    };
+    const Case cases[] = {
+        {"select * from aéroports  order by ville",
+         "select * from aéroports  order by ville COLLATE reading"},
+        {"select * from aéroports  where (activé = true) order by ville",
+         "select * from aéroports  where (activé = true) order by ville COLLATE reading"},
+        {"SELECT * FROM t ORDER BY [a b] DESC, t.c;",
+         "SELECT * FROM t ORDER BY [a b] COLLATE reading DESC, t.c COLLATE reading;"},
+        {"select * from t where x = 'order by y' order by z",
+         "select * from t where x = 'order by y' order by z COLLATE reading"},
+        {"select * from t where x in (select y from u order by y) order by z asc",
+         "select * from t where x in (select y from u order by y) order by z COLLATE reading asc"},
+        // Left as written.
+        {"select * from t order by x collate nocase", "select * from t order by x collate nocase"},
+        {"select * from t order by 2", "select * from t order by 2"},
+        {"select * from t order by x limit 3", "select * from t order by x limit 3"},
+        {"select * from t order by lower(x)", "select * from t order by lower(x)"},
+        {"select * from aéroports  ", "select * from aéroports  "},
+        {"select x from t order by x", "select x from t order by x"},
+        {"select Brize.*, Format([HeureRelevé],'Short Time') AS HR from brize where numaéroport = "
+         "1 order by Format([HeureRelevé],'Short Time')",
+         "select Brize.*, Format([HeureRelevé],'Short Time') AS HR from brize where numaéroport = "
+         "1 order by Format([HeureRelevé],'Short Time')"},
+        {"SELECT Brize.DateRelevé From brize GROUP BY Brize.DateRelevé ORDER BY Brize.DateRelevé;",
+         "SELECT DISTINCT Brize.DateRelevé FROM brize ORDER BY Brize.DateRelevé"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sql::translate(c.sql), c.translated) << c.sql;
+    }
+}
+
+TEST(DaoSql, TextsCompareAsReadWithoutCaseOrAccents) {
+    struct Case {
+        const char* left;
+        const char* right;
+        int order; // -1, 0 or 1
+    };
+    const Case cases[] = {
+        {"biarritz", "Bordeaux", -1},
+        {"Brest", "biarritz", 1},
+        {"Évreux", "Brest", 1},
+        {"Évreux", "Lyon", -1},
+        {"Zurich", "Évreux", 1},
+        {"école", "Ecole", 1},  // equal but for accents and case: byte order
+        {"Ecole", "ecole", -1}, // 'E' before 'e'
+        {"Paris", "Paris", 0},
+        {"", "a", -1},
+        {"Montréal", "Montreuil", -1},
+        {"Çà", "ca", 1},
+        {"Straße", "Strasse", 1},
+        {"Strasse", "Straße", -1},
+        {"Straße", "Strast", -1}, // ß reads ss
+        {"Œuf", "Oeuf", 1},
+        {"Œuf", "Ofa", -1},
+        {"Ærø", "Aero", 1},
+        {"Ærø", "Aerp", -1},
+        {"Łódź", "Lodz", 1},
+        {"Łódź", "Loe", -1},
+        {"Ÿ", "z", -1},
+        {"x×y", "xay", 1},         // no letter: compares as it stands
+        {"a\xff", "a\xc3\xa9", 1}, // a stray byte after every character
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sql::compareAsRead(c.left, c.right), c.order) << c.left << " " << c.right;
+        EXPECT_EQ(sql::compareAsRead(c.right, c.left), -c.order) << c.right << " " << c.left;
+    }
+    std::vector<std::string> cities = {"Bordeaux", "Brest",  "Lyon",     "Nice",
+                                       "Paris",    "Zurich", "biarritz", "Évreux"};
+    std::sort(cities.begin(), cities.end(), [](const std::string& a, const std::string& b) {
+        return sql::compareAsRead(a, b) < 0;
+    });
+    EXPECT_EQ(cities, (std::vector<std::string>{"biarritz", "Bordeaux", "Brest", "Évreux", "Lyon",
+                                                "Nice", "Paris", "Zurich"}));
 }
 
 TEST(DaoSql, CriteriaGrammar) {

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -893,6 +894,234 @@ TEST_F(DaoTest, SeveralOpensOverlap) {
     EXPECT_EQ(second.OpenRecordset(ActiveAirports, RecordsetType::Snapshot).RecordCount(), 3);
     EXPECT_EQ(reading.RecordCount(), 11); // read when it was opened
 }
+
+// ---- the airports' cities in a reader's order
+
+// Cities, in the order the airport texts give them.
+std::vector<std::string> citiesOf(Database& db, const char* source) {
+    Recordset rs = db.OpenRecordset(source, RecordsetType::Snapshot);
+    std::vector<std::string> cities;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        cities.push_back(rs.field("ville").text());
+    }
+    return cities;
+}
+
+TEST_F(DaoTest, TheAirportTextsSortTheirCitiesWithoutCaseOrAccents) {
+    Database db = open();
+    {
+        Recordset airports = db.OpenRecordset("aéroports", RecordsetType::Dynaset);
+        for (; !airports.isEOF(); airports.MoveNext()) {
+            airports.Edit();
+            airports.setField("activé", false);
+            airports.Update();
+        }
+        int code = 0;
+        for (const char* city :
+             {"Bordeaux", "Brest", "Lyon", "Nice", "Paris", "Zurich", "biarritz", "Évreux"}) {
+            airports.AddNew();
+            airports.setField("IDA", "XX" + std::to_string(10 + code++));
+            airports.setField("ville", city);
+            airports.setField("aéroport", "Terrain");
+            airports.setField("activé", true);
+            airports.Update();
+        }
+    }
+    const std::vector<std::string> asRead = {"biarritz", "Bordeaux", "Brest", "Évreux",
+                                             "Lyon",     "Nice",     "Paris", "Zurich"};
+    EXPECT_EQ(citiesOf(db, ActiveAirports), asRead);
+    const std::vector<std::string> every = citiesOf(db, AirportsByCity);
+    std::vector<std::string> expected = every;
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        return dao::sql::compareAsRead(a, b) < 0;
+    });
+    EXPECT_EQ(every, expected);
+    EXPECT_LT(std::find(every.begin(), every.end(), "biarritz"),
+              std::find(every.begin(), every.end(), "Bordeaux"));
+    EXPECT_LT(std::find(every.begin(), every.end(), "Évreux"),
+              std::find(every.begin(), every.end(), "Frankfurt"));
+    // The dynaset of the same text orders so too, and still edits.
+    Recordset editing = db.OpenRecordset(ActiveAirports, RecordsetType::Dynaset);
+    EXPECT_EQ(editing.field("ville"), Value("biarritz"));
+    editing.Edit();
+    editing.setField("ville", "Biarritz");
+    editing.Update();
+    EXPECT_EQ(citiesOf(db, ActiveAirports).front(), "Biarritz");
+}
+
+// The file itself knows nothing of the order: another program reads it as ever.
+TEST_F(DaoTest, TheFileNeedsNoCollationOfOurs) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(
+        sqlite3_exec(raw, "SELECT * FROM aéroports ORDER BY ville", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, "PRAGMA integrity_check", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+}
+
+// ---- transactions
+
+std::vector<std::pair<std::string, bool>> activeFlags(Database& db) {
+    Recordset rs = db.OpenRecordset(AirportsByCity, RecordsetType::Snapshot);
+    std::vector<std::pair<std::string, bool>> flags;
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        flags.emplace_back(rs.field("IDA").text(), rs.field("activé").boolean().value_or(false));
+    }
+    return flags;
+}
+
+// Every airport made active, one Update each, and one more airport added.
+void changeEveryAirport(Database& db) {
+    Recordset rs = db.OpenRecordset(AirportsByCity, RecordsetType::Dynaset);
+    for (; !rs.isEOF(); rs.MoveNext()) {
+        rs.Edit();
+        rs.setField("activé", true);
+        rs.Update();
+    }
+    rs.AddNew();
+    rs.setField("IDA", "LFBO");
+    rs.setField("ville", "Toulouse");
+    rs.setField("activé", true);
+    rs.Update();
+}
+
+TEST_F(DaoTest, ATransactionKeepsItsChangesTogetherOrNotAtAll) {
+    Database db = open();
+    const auto before = activeFlags(db);
+
+    db.BeginTrans();
+    EXPECT_TRUE(db.inTransaction());
+    changeEveryAirport(db);
+    EXPECT_EQ(activeFlags(db).size(), 12u) << "the transaction sees its own changes";
+    db.Rollback();
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(activeFlags(db), before);
+
+    db.BeginTrans();
+    changeEveryAirport(db);
+    db.CommitTrans();
+    EXPECT_FALSE(db.inTransaction());
+    Database other = open();
+    const auto after = activeFlags(other);
+    EXPECT_EQ(after.size(), 12u);
+    EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](const auto& f) { return f.second; }));
+}
+
+TEST_F(DaoTest, ATransactionRollsBackUnlessCommitted) {
+    Database db = open();
+    const auto before = activeFlags(db);
+    EXPECT_THROW(
+        {
+            dao::Transaction transaction(db);
+            changeEveryAirport(db);
+            throw Failure(number::EngineFailure, "a failure on the way");
+        },
+        Failure);
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(activeFlags(db), before);
+
+    {
+        dao::Transaction transaction(db);
+        changeEveryAirport(db);
+        transaction.Rollback();
+        EXPECT_FALSE(db.inTransaction());
+    }
+    EXPECT_EQ(activeFlags(db), before);
+
+    {
+        dao::Transaction transaction(db);
+        changeEveryAirport(db);
+        transaction.CommitTrans();
+    }
+    EXPECT_EQ(activeFlags(db).size(), 12u);
+
+    // Closing the database rolls back what is still open.
+    Database closing = open();
+    closing.BeginTrans();
+    Recordset rs = closing.OpenRecordset("aéroports", RecordsetType::Dynaset);
+    rs.AddNew();
+    rs.setField("IDA", "LFMT");
+    rs.Update();
+    closing.Close();
+    EXPECT_EQ(activeFlags(db).size(), 12u);
+}
+
+TEST_F(DaoTest, TransactionsComeOneAtATime) {
+    Database db = open();
+    EXPECT_EQ(failureOf([&] { db.CommitTrans(); }), number::NoTransaction);
+    EXPECT_EQ(failureOf([&] { db.Rollback(); }), number::NoTransaction);
+    db.BeginTrans();
+    EXPECT_EQ(failureOf([&] { db.BeginTrans(); }), number::TransactionNested);
+    EXPECT_TRUE(db.inTransaction());
+    db.Rollback();
+    Database closed;
+    EXPECT_EQ(failureOf([&] { closed.BeginTrans(); }), number::ObjectClosed);
+}
+
+// ---- another program holding the file
+
+using test_support::OtherProgram;
+
+class HeldFileTest : public DaoTest, public ::testing::WithParamInterface<OtherProgram::Hold> {};
+
+// Whatever another program holds, a call waits a moment for it and fails
+// with the lock failure; what can go on goes on.
+TEST_P(HeldFileTest, ACallWaitsAMomentAndFails) {
+    Database db = open();
+    Recordset airports = db.OpenRecordset("aéroports", RecordsetType::Dynaset);
+    OtherProgram other(file, GetParam());
+    int failure = 0;
+    const auto took = test_support::timeOf([&] {
+        failure = failureOf([&] {
+            airports.Edit();
+            airports.setField("activé", false);
+            airports.Update();
+        });
+    });
+    EXPECT_EQ(failure, number::Locked);
+    EXPECT_LT(took, std::chrono::seconds(1));
+
+    const bool reads = GetParam() != OtherProgram::Hold::Exclusive;
+    const auto opening = test_support::timeOf(
+        [&] { failure = failureOf([&] { EXPECT_EQ(countRows(db, "aéroports"), 11); }); });
+    EXPECT_EQ(failure, reads ? 0 : number::Locked);
+    EXPECT_LT(opening, std::chrono::seconds(1));
+    EXPECT_EQ(failureOf([&] { open(); }), reads ? 0 : number::Locked);
+    EXPECT_FALSE(db.inTransaction());
+
+    other.letGo();
+    airports.Edit();
+    airports.setField("activé", false);
+    airports.Update();
+    EXPECT_EQ(countRows(db, "brize"), 0) << "the other program's row is gone with it";
+}
+
+// A commit that cannot take the file leaves the transaction open to roll back.
+TEST_P(HeldFileTest, ATransactionThatCannotCommitRollsBack) {
+    Database db = open();
+    const auto before = activeFlags(db);
+    int failure = 0;
+    {
+        OtherProgram other(file, GetParam());
+        const auto took = test_support::timeOf([&] {
+            failure = failureOf([&] {
+                dao::Transaction transaction(db);
+                changeEveryAirport(db);
+                transaction.CommitTrans();
+            });
+        });
+        EXPECT_LT(took, std::chrono::seconds(1));
+        EXPECT_FALSE(db.inTransaction());
+    }
+    EXPECT_EQ(failure, number::Locked);
+    EXPECT_EQ(activeFlags(db), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, HeldFileTest,
+                         ::testing::Values(OtherProgram::Hold::Writing, OtherProgram::Hold::Reading,
+                                           OtherProgram::Hold::Exclusive),
+                         [](const auto& info) { return test_support::holdName(info.param); });
 
 // ---- a table's dynaset reads its rows as they are visited
 

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -347,16 +348,91 @@ TEST_F(EditorTest, ValidateSkipsAnAirportWhoseRowIsGone) {
     EXPECT_TRUE(log().empty());
 }
 
-TEST_F(EditorTest, ValidateWithoutItsDatabaseLogsAndStillCloses) {
+TEST_F(EditorTest, ValidateWithoutItsDatabaseSaysWhyAndStaysOpen) {
+    FillAirportList(database, mainList);
     load();
     std::filesystem::remove(database);
     editor->Command1_Click();
-    ASSERT_FALSE(log().empty());
-    EXPECT_EQ(log().back().rfind("ERROR UPDATE : ", 0), 0u) << log().back();
+    ASSERT_EQ(log().size(), 1u);
+    EXPECT_EQ(log().back().rfind("ERROR UPDATE : Could not find file", 0), 0u) << log().back();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ("ERROR UPDATE : " + messages[0].first, log().back());
+    EXPECT_EQ(messages[0].second, "Hum Hum");
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(tCalls.empty()) << "polling rests while the editor is open";
+    EXPECT_EQ(mainList.ListCount(), 4) << "the main list keeps what it had";
+}
+
+// Toulon comes last in city order: every row before it is written, then its
+// update is refused, and none of them stays written.
+TEST_F(EditorTest, ValidateWritesEveryRowOrNone) {
+    execute(database, "CREATE TRIGGER keep_toulon BEFORE UPDATE ON aéroports "
+                      "WHEN NEW.IDA = 'LFTH' BEGIN SELECT RAISE(ABORT, 'Toulon is kept'); END");
+    const auto before = airports(database);
+    load();
+    userClicks("Nice - Côte d'Azur");
+    userDoubleClicks("Brest - Guipavas");
+    editor->Command1_Click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].first.find("Toulon is kept"), std::string::npos) << messages[0].first;
+    EXPECT_EQ(messages[0].second, "Hum Hum");
+    const auto after = airports(database);
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [code, row] : before) {
+        EXPECT_EQ(after.at(code).active, row.active) << code;
+        EXPECT_EQ(after.at(code).preferred, row.preferred) << code;
+    }
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_FALSE(editor->List1->Selected(position("Nice - Côte d'Azur"))) << "the choices stay";
+    EXPECT_EQ(pref(), "Brest - Guipavas");
+    EXPECT_EQ(mainList.clicks(), 0) << "the main list is not refilled";
+}
+
+using test_support::OtherProgram;
+
+class EditorHeldFileTest : public EditorTest,
+                           public ::testing::WithParamInterface<OtherProgram::Hold> {};
+
+// The window answers again at once, says why, and writes nothing; once the
+// other program lets go, the same choices are written.
+TEST_P(EditorHeldFileTest, ValidateSaysWhyAndKeepsTheChoices) {
+    const auto before = airports(database);
+    load();
+    userClicks("Nice - Côte d'Azur");
+    userDoubleClicks("Brest - Guipavas");
+    messages.clear();
+    {
+        OtherProgram other(database, GetParam());
+        const auto took = test_support::timeOf([&] { editor->Command1_Click(); });
+        EXPECT_LT(took, std::chrono::seconds(1));
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].first.rfind("Could not update; currently locked", 0), 0u)
+        << messages[0].first;
+    EXPECT_EQ(messages[0].second, "Hum Hum");
+    EXPECT_EQ(log(), (std::vector<std::string>{"ERROR UPDATE : " + messages[0].first}));
+    const auto after = airports(database);
+    for (const auto& [code, row] : before) {
+        EXPECT_EQ(after.at(code).active, row.active) << code;
+        EXPECT_EQ(after.at(code).preferred, row.preferred) << code;
+    }
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(tCalls.empty());
+    EXPECT_FALSE(editor->List1->Selected(position("Nice - Côte d'Azur")));
+    EXPECT_EQ(pref(), "Brest - Guipavas");
+
+    editor->Command1_Click();
+    EXPECT_EQ(codesWhere(database, &AirportRow::active),
+              (std::vector<std::string>{"LFBD", "LFLL", "LFPG", "LFRB"}));
+    EXPECT_EQ(codesWhere(database, &AirportRow::preferred), (std::vector<std::string>{"LFRB"}));
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(tCalls, (std::vector<bool>{true}));
-    EXPECT_EQ(mainList.ListCount(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Holds, EditorHeldFileTest,
+                         ::testing::Values(OtherProgram::Hold::Writing, OtherProgram::Hold::Reading,
+                                           OtherProgram::Hold::Exclusive),
+                         [](const auto& info) { return test_support::holdName(info.param); });
 
 TEST_F(EditorTest, CancelTheCloseBoxAndEditWriteNothingAndResumePolling) {
     const std::vector<std::pair<const char*, std::function<void(AeroportsConfig&)>>> exits = {
@@ -391,6 +467,7 @@ TEST_F(EditorTest, ALoadWithoutItsDatabaseListsNothingToValidate) {
 
 TEST(CheckNewAirport, ChecksEachFieldInOrder) {
     const std::string Identification = "Identification doit avoir quatre lettres";
+    const std::string InUse = "Identification déjà utilisée";
     const std::string Name = "Vous devez inscrire un nom d'aéroport";
     const std::string City = "Vous devez inscrire le nom de la ville";
     const std::string TimeZone = "Le fuseau horraire doit être numérique";
@@ -412,10 +489,15 @@ TEST(CheckNewAirport, ChecksEachFieldInOrder) {
         {{"LFBO", "Blagnac", "Toulouse", "1e3"}, {TimeZone}, "LFBO"},
         {{"LFBO", "Blagnac", "Toulouse", ""}, {TimeZone}, "LFBO"},
         {{"", "", "", ""}, {Identification, Name, City, TimeZone}, ""},
+        // One airport per code, looked up once the code is in upper case.
+        {{"LFLL", "Bron", "Lyon", "+1"}, {InUse}, "LFLL"},
+        {{"lfll", "", "Lyon", "+1"}, {InUse, Name}, "LFLL"},
+        {{"LFL", "Bron", "Lyon", "+1"}, {Identification}, ""},
     };
+    const auto codeInUse = [](const std::string& ida) { return ida == "LFLL" || ida == "LFL"; };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fields.identification + "|" + c.fields.timeZone);
-        const NewAirportChecks checks = checkNewAirport(c.fields);
+        const NewAirportChecks checks = checkNewAirport(c.fields, codeInUse);
         EXPECT_EQ(checks.messages, c.messages);
         EXPECT_EQ(checks.ida, c.ida);
         EXPECT_EQ(checks.identificationValid, !c.ida.empty());
@@ -512,16 +594,89 @@ TEST_F(AddFormTest, BadFieldsStoreNothingButTheFormStillRefillsAndCloses) {
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(AddFormTest, ARefusedRowIsLoggedAsAnUpdateError) {
-    execute(database, "CREATE UNIQUE INDEX one_code ON aéroports (IDA)");
+TEST_F(AddFormTest, ACodeInUseStoresNothingAndTheFormRefillsAndCloses) {
     load();
-    type("LFLL", "Bron", "Lyon", "+1");
+    type("lfll", "Bron", "Lyon", "+1");
+    form->confirmerbtn_Click();
+    EXPECT_EQ(messages, (Messages{{"Identification déjà utilisée", "Brize"}}));
+    const auto rows = airports(database);
+    EXPECT_EQ(rows.size(), 11u);
+    EXPECT_EQ(rows.at("LFLL").aeroport, "Saint-Exupéry");
+    EXPECT_TRUE(log().empty());
+    EXPECT_EQ(mainList.ListCount(), 4);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(AddFormTest, ARefusedRowIsLoggedShownAndTheFormStaysOpen) {
+    execute(database, "CREATE TRIGGER no_more BEFORE INSERT ON aéroports "
+                      "BEGIN SELECT RAISE(ABORT, 'no more airports'); END");
+    load();
+    type("lfbo", "Blagnac", "Toulouse", "+1");
     form->confirmerbtn_Click();
     ASSERT_EQ(log().size(), 1u);
     EXPECT_EQ(log().front().rfind("ERROR UPDATE : ", 0), 0u) << log().front();
-    EXPECT_GT(log().front().size(), std::string("ERROR UPDATE : ").size());
+    EXPECT_NE(log().front().find("no more airports"), std::string::npos) << log().front();
+    EXPECT_EQ(messages, (Messages{{log().front(), "Brize"}}));
     EXPECT_EQ(airports(database).size(), 11u);
+    EXPECT_EQ(mainList.clicks(), 0) << "the main list is not refilled";
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->identificationaéroport->text(), "LFBO");
+    EXPECT_EQ(form->nomareoport->text(), "Blagnac");
+    EXPECT_EQ(form->villeareoport->text(), "Toulouse");
+    EXPECT_EQ(form->fuseauhorraire->text(), "+1");
+}
+
+class AddFormHeldFileTest : public AddFormTest,
+                            public ::testing::WithParamInterface<OtherProgram::Hold> {};
+
+// The form answers again at once, says why, and stays open with the texts
+// typed; once the other program lets go, the same "Confirm" stores the airport.
+TEST_P(AddFormHeldFileTest, ConfirmSaysWhyAndKeepsTheTexts) {
+    FillAirportList(database, mainList);
+    load();
+    type("LFBO", "Blagnac", "Toulouse", "+1");
+    {
+        OtherProgram other(database, GetParam());
+        const auto took = test_support::timeOf([&] { form->confirmerbtn_Click(); });
+        EXPECT_LT(took, std::chrono::seconds(1));
+    }
+    ASSERT_EQ(log().size(), 1u);
+    EXPECT_EQ(log().front().rfind("ERROR UPDATE : Could not update; currently locked", 0), 0u)
+        << log().front();
+    EXPECT_EQ(messages, (Messages{{log().front(), "Brize"}}));
+    EXPECT_EQ(airports(database).size(), 11u);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->nomareoport->text(), "Blagnac");
     EXPECT_EQ(mainList.ListCount(), 4);
+
+    form->confirmerbtn_Click();
+    EXPECT_EQ(airports(database).count("LFBO"), 1u);
+    EXPECT_EQ(log().back(), "Nouvelle Aéroport enregistré Blagnac");
+    EXPECT_EQ(mainList.ListCount(), 5);
+    EXPECT_FALSE(form->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, AddFormHeldFileTest,
+                         ::testing::Values(OtherProgram::Hold::Writing, OtherProgram::Hold::Reading,
+                                           OtherProgram::Hold::Exclusive),
+                         [](const auto& info) { return test_support::holdName(info.param); });
+
+// The refill after a failed check cannot read the file: the main list keeps
+// its airports and its selection, and polling goes on with them.
+TEST_F(AddFormTest, ARefillThatCannotReadTheFileKeepsTheMainList) {
+    FillAirportList(database, mainList);
+    const std::vector<std::string> before = items(mainList);
+    load();
+    type("LFBO", "", "Toulouse", "+1");
+    {
+        OtherProgram other(database, OtherProgram::Hold::Exclusive);
+        const auto took = test_support::timeOf([&] { form->confirmerbtn_Click(); });
+        EXPECT_LT(took, std::chrono::seconds(1));
+    }
+    EXPECT_EQ(messages, (Messages{{"Vous devez inscrire un nom d'aéroport", "Brize"}}));
+    EXPECT_EQ(items(mainList), before);
+    EXPECT_EQ(mainList.ListIndex(), 1);
+    EXPECT_EQ(AirportCodes[1], "LFLL");
     EXPECT_FALSE(form->isVisible());
 }
 

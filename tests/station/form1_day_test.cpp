@@ -399,9 +399,11 @@ TEST_F(Form1DayTest, AFailingRedrawIsLoggedAndLeavesTheGraphCleared) {
     f.List1->setListIndex(0); // the list's click
     EXPECT_EQ(logged(failure), 2);
     f.HourTicks = 3600;
-    f.T_Timer(); // the hourly refresh finds no dates and chooses none
+    f.T_Timer(); // the hourly refresh cannot read the file and keeps its dates
     EXPECT_EQ(f.HourTicks, 0);
-    EXPECT_EQ(f.ChoixDate->ListCount(), 0);
+    ASSERT_EQ(f.ChoixDate->ListCount(), 1);
+    EXPECT_EQ(f.ChoixDate->Text(), "02/12/2003");
+    f.ChoixDate->Clear();
     f.List1->setListIndex(1); // no date to read: logged as well
     EXPECT_EQ(log().back().rfind("ERROR DAY GRAPH : Type mismatch", 0), 0u) << log().back();
 }

@@ -3,6 +3,7 @@
 #include "core/airports.h"
 #include "core/wind.h"
 #include "platform/canvas.h"
+#include "platform/combo_box.h"
 #include "platform/dao.h"
 #include "platform/failure.h"
 #include "platform/list_box.h"
@@ -82,15 +83,19 @@ protected:
         server.setStation("LFLL", LyonReport);
     }
 
-    // Made after any change to the airport table, so the list shows it.
-    CountingForm1& makeForm(std::optional<std::uint16_t> port = std::nullopt) {
+    StationSettings settings(std::optional<std::uint16_t> port = std::nullopt) const {
         StationSettings settings;
         settings.ObservationHost = "127.0.0.1";
         // Nothing of a run may reach outside this machine.
         settings.ForecastHost = settings.NewsHost = "127.0.0.1";
         settings.ForecastPort = settings.NewsPort = test_support::closedPort();
         settings.ObservationPort = port.value_or(server.port());
-        form = std::make_unique<CountingForm1>(settings, database);
+        return settings;
+    }
+
+    // Made after any change to the airport table, so the list shows it.
+    CountingForm1& makeForm(std::optional<std::uint16_t> port = std::nullopt) {
+        form = std::make_unique<CountingForm1>(settings(port), database);
         form->setLocale(QLocale::c());
         form->setTrayCaption([this](const QString& caption) { tray = caption.toStdString(); });
         FillAirportList(database, *form->List1);
@@ -818,6 +823,60 @@ TEST_F(Form1Test, TheCaptionCountsDownAndEveryEleventhTickPollsRoundRobin) {
     EXPECT_EQ(f.windowTitle(), "Connection in progress...");
 }
 
+using test_support::OtherProgram;
+
+class Form1HeldFileTest : public Form1Test,
+                          public ::testing::WithParamInterface<OtherProgram::Hold> {};
+
+// While another program holds the file, a poll from its tick to its processed
+// reply (the day graph of the selection, the picture, the store and its airport
+// lookup) waits a moment per database call, well under the second that would
+// put the next poll late. The panel shows the report all the same, nothing is
+// stored, and the next poll after the file is free stores again.
+TEST_P(Form1HeldFileTest, APollKeepsItsRhythm) {
+    server.setStation("LFMN", "LFMN 161500Z 31008KT 9999 FEW040 10/04 Q1019");
+    // Bordeaux preferred: the first poll selects another airport, whose day is drawn.
+    setAirport("LFLL", true, false);
+    setAirport("LFBD", true, true);
+    Form1 f(settings(), database);
+    f.setLocale(QLocale::c());
+    f.Form_Load();
+    ASSERT_EQ(f.List1->ListIndex(), 0);
+    const auto polled = [&] {
+        const QString caption = f.windowTitle();
+        return caption.startsWith("Wind : ") || caption.startsWith(QString::fromUtf8("Pas de"));
+    };
+    const auto poll = [&] {
+        for (int tick = 0; tick < 10; ++tick) {
+            f.T_Timer();
+        }
+        f.setWindowTitle("");
+        const auto took = test_support::timeOf([&] {
+            f.T_Timer();
+            EXPECT_TRUE(waitUntil(polled));
+        });
+        EXPECT_LT(took, std::chrono::seconds(1));
+    };
+    {
+        OtherProgram other(database, GetParam());
+        poll();
+        EXPECT_EQ(f.windowTitle().toStdString(), "Wind : " + Lyon) << "position 1 first";
+        EXPECT_EQ(f.LastReport, DecodeMetaf(LyonReport + "\n"));
+        EXPECT_EQ(text(f.Label1), f.LastReport.DateText + " - 15:00");
+        EXPECT_TRUE(f.List1->isEnabled());
+    }
+    EXPECT_TRUE(rows().empty());
+    poll();
+    EXPECT_EQ(f.windowTitle().toStdString(), "Wind :  * Nice - Côte d'Azur");
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0]["NumAéroport"], dao::Value(airportNumber("LFMN")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, Form1HeldFileTest,
+                         ::testing::Values(OtherProgram::Hold::Writing, OtherProgram::Hold::Reading,
+                                           OtherProgram::Hold::Exclusive),
+                         [](const auto& info) { return test_support::holdName(info.param); });
+
 TEST_F(Form1Test, OneAirportIsAlwaysPositionZero) {
     for (const char* code : {"LFPG", "LFBD", "LFMN"}) {
         setAirport(code, false, false);
@@ -860,6 +919,24 @@ TEST_F(Form1Test, TheTickTurnsVisibleIntoVuAndRefreshesHourly) {
     EXPECT_EQ(f.HourTicks, 3600);
     f.T_Timer(); // the 3601st
     EXPECT_EQ(f.HourTicks, 0);
+}
+
+// The refresh cannot read the file: the dates listed stay, and so does the
+// chosen one.
+TEST_F(Form1Test, AnHourlyRefreshThatCannotReadTheFileKeepsTheDates) {
+    auto& f = makeForm();
+    fetch();
+    f.FillDateList();
+    f.ChoixDate->setListIndex(0);
+    ASSERT_EQ(f.ChoixDate->ListCount(), 1);
+    const std::string date = f.ChoixDate->List(0);
+    OtherProgram other(database, OtherProgram::Hold::Exclusive);
+    f.HourTicks = 3600;
+    EXPECT_LT(test_support::timeOf([&] { f.T_Timer(); }), std::chrono::seconds(1));
+    EXPECT_EQ(f.HourTicks, 0);
+    ASSERT_EQ(f.ChoixDate->ListCount(), 1);
+    EXPECT_EQ(f.ChoixDate->List(0), date);
+    EXPECT_EQ(f.ChoixDate->Text(), date);
 }
 
 TEST_F(Form1Test, DesignValues) {

@@ -3,6 +3,7 @@
 #include "tools/schema.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -74,6 +75,63 @@ std::filesystem::path outputFile(const std::string& name) {
     const std::filesystem::path folder(ZARVO_TEST_OUTPUT_DIR);
     std::filesystem::create_directories(folder);
     return folder / name;
+}
+
+OtherProgram::OtherProgram(const std::filesystem::path& database, Hold hold) {
+    if (sqlite3_open_v2(database.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        throw std::runtime_error("cannot open " + database.string());
+    }
+    const char* sql = nullptr;
+    switch (hold) {
+    case Hold::Writing:
+        sql = "BEGIN IMMEDIATE; INSERT INTO brize (NumAéroport, daterelevé, heurerelevé, METAF) "
+              "VALUES (999, '2003-12-02', '10:00:00', 'another program');";
+        break;
+    case Hold::Reading:
+        sql = "BEGIN; SELECT count(*) FROM aéroports;";
+        break;
+    case Hold::Exclusive:
+        sql = "BEGIN EXCLUSIVE;";
+        break;
+    }
+    char* message = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string failure = message != nullptr ? message : "";
+        sqlite3_free(message);
+        sqlite3_close(m_db);
+        throw std::runtime_error("cannot hold " + database.string() + ": " + failure);
+    }
+}
+
+OtherProgram::~OtherProgram() {
+    letGo();
+}
+
+void OtherProgram::letGo() {
+    if (m_db != nullptr) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+}
+
+const char* holdName(OtherProgram::Hold hold) {
+    switch (hold) {
+    case OtherProgram::Hold::Writing:
+        return "Writing";
+    case OtherProgram::Hold::Reading:
+        return "Reading";
+    case OtherProgram::Hold::Exclusive:
+        return "Exclusive";
+    }
+    return "";
+}
+
+std::chrono::milliseconds timeOf(const std::function<void()>& call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start);
 }
 
 CurrentFolder::CurrentFolder(const std::filesystem::path& folder)

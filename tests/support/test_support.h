@@ -1,8 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+struct sqlite3;
 
 namespace test_support {
 
@@ -25,6 +29,33 @@ std::vector<std::string> logMessages(const std::filesystem::path& folder);
 
 // Where tests save what they draw (PNG files) for a person to look at.
 std::filesystem::path outputFile(const std::string& name);
+
+// Another program holding database.mdb, on a plain SQLite connection of its
+// own, until it lets go (or ends):
+// - Writing: BEGIN IMMEDIATE and a row written, a program in the middle of
+//   saving: the file reads, but nothing else can write it;
+// - Reading: a read transaction: the file reads, but a write cannot commit;
+// - Exclusive: BEGIN EXCLUSIVE: the file cannot even be read.
+// Whatever it did is rolled back.
+class OtherProgram {
+public:
+    enum class Hold { Writing, Reading, Exclusive };
+    OtherProgram(const std::filesystem::path& database, Hold hold);
+    ~OtherProgram();
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    void letGo();
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+const char* holdName(OtherProgram::Hold hold);
+
+// How long a call took, by the steady clock: only to bound it (a window that
+// answers again within a second), never to measure speed.
+std::chrono::milliseconds timeOf(const std::function<void()>& call);
 
 // Runs the scope in another current folder and comes back.
 class CurrentFolder {
