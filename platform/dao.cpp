@@ -1,8 +1,8 @@
 #include "platform/dao.h"
 
-#include "core/numbers.h"
 #include "platform/dao_sql.h"
 #include "platform/failure.h"
+#include "platform/numbers.h"
 
 #include <sqlite3.h>
 

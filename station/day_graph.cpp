@@ -1,13 +1,12 @@
 #include "station/day_graph.h"
 
 #include "core/curve.h"
-#include "core/numbers.h"
 #include "core/wind.h"
 #include "platform/failure.h"
+#include "platform/numbers.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 namespace {
 
@@ -44,12 +43,6 @@ LabelControl scaleCaption(std::string caption, double left, double top, double w
     label.Alignment = alignment;
     label.Transparent = true;
     return label;
-}
-
-std::string twoDigits(int value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
 }
 
 std::string numberText(const std::optional<std::int16_t>& value) {

@@ -2,12 +2,12 @@
 #include "platform/design_layout.h"
 
 #include "core/airports.h"
-#include "core/numbers.h"
 #include "core/steps.h"
 #include "core/wind.h"
 #include "platform/canvas.h"
 #include "platform/failure.h"
 #include "platform/list_box.h"
+#include "platform/numbers.h"
 #include "platform/printer_surface.h"
 #include "statistics/monthly_report.h"
 
@@ -27,7 +27,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 namespace {
@@ -79,12 +78,6 @@ QString captionText(const std::string& text) {
     QString caption = QString::fromStdString(text);
     caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return caption;
-}
-
-std::string twoDigits(int value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
 }
 
 // The background: 16 bands from light cyan at the top to almost white.
