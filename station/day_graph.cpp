@@ -4,6 +4,7 @@
 #include "core/wind.h"
 #include "platform/failure.h"
 #include "platform/numbers.h"
+#include "platform/twips.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,7 +24,7 @@ constexpr double GraphLeft = 2341;
 constexpr double GraphRight = 10983;
 constexpr double AxisBottom = 3662;
 constexpr double AxisTop = 1261;
-constexpr double SkyPictureTwips = 16 * 15;
+constexpr double SkyPictureTwips = 16 * TwipsPerPixel;
 
 const FontLook ScaleFont{"Arial Narrow", 8.25, false};
 const FontLook DefaultFont{"MS Sans Serif", 8.25, false};

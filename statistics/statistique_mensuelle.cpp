@@ -9,6 +9,7 @@
 #include "platform/list_box.h"
 #include "platform/numbers.h"
 #include "platform/printer_surface.h"
+#include "platform/twips.h"
 #include "statistics/monthly_report.h"
 
 #include <QCheckBox>
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr double TwipsPerPixel = 15;
 constexpr double ClientWidth = 10635;
 constexpr double ClientHeight = 5790;
 
@@ -71,13 +71,6 @@ QLabel* scaleLabel(QWidget* parent, const QString& caption, double left, double 
     label->setAlignment(alignment | Qt::AlignTop);
     setTextColour(label, colour);
     return label;
-}
-
-// Labels break lines at LF; the day texts end their lines with CR LF.
-QString captionText(const std::string& text) {
-    QString caption = QString::fromStdString(text);
-    caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return caption;
 }
 
 // The background: 16 bands from light cyan at the top to almost white.
