@@ -1,6 +1,6 @@
 #include "core/curve.h"
 
-#include "core/numbers.h"
+#include "platform/numbers.h"
 
 void Curve::add(Surface& surface, double x, double y) {
     if (m_hasLast) {

@@ -1,6 +1,6 @@
 #include "core/metaf.h"
 
-#include "core/numbers.h"
+#include "platform/numbers.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "core/wind.h"
 
-#include "core/numbers.h"
 #include "platform/failure.h"
+#include "platform/numbers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "platform/canvas.h"
 
+#include "platform/twips.h"
 #include "platform/twips_painter.h"
 
 #include <QPaintEvent>

@@ -17,8 +17,6 @@ class Canvas final : public QWidget, public Surface {
     Q_DISABLE_COPY_MOVE(Canvas)
 
 public:
-    static constexpr double TwipsPerPixel = 15;
-
     explicit Canvas(QWidget* parent = nullptr);
 
     // The colour and the optional picture (from the top-left corner) that Cls

@@ -1,101 +1,18 @@
 #pragma once
 
-#include <cstdint>
+#include "platform/dao_failure.h"
+#include "platform/dao_value.h"
+
 #include <filesystem>
 #include <memory>
-#include <optional>
-#include <string>
 #include <string_view>
-#include <type_traits>
-#include <utility>
-#include <variant>
 
 // Data access in the manner of DAO over Jet, on an SQLite file: a Database opened
 // by file name, Recordsets on a table name or an SQL text, fields by name. Every
-// failure is thrown as a Failure (platform/failure.h) with one of the numbers below.
+// failure is thrown as a Failure (platform/failure.h) with one of the numbers
+// of platform/dao_failure.h.
 
 namespace dao {
-
-namespace failure_number {
-inline constexpr int InvalidArgument = 3001;
-inline constexpr int TransactionNested = 3003; // BeginTrans while a transaction is open
-inline constexpr int UpdateWithoutEdit = 3020; // Update or a field assignment outside AddNew/Edit
-inline constexpr int NoCurrentRecord = 3021;
-inline constexpr int DuplicateKey = 3022;
-inline constexpr int FileNotFound = 3024;
-inline constexpr int ReadOnly = 3027; // a snapshot, a query that is not one table, a read-only file
-inline constexpr int NoTransaction = 3034;  // CommitTrans or Rollback without BeginTrans
-inline constexpr int NotADatabase = 3049;   // unreadable, damaged, or not a database file
-inline constexpr int QuerySyntax = 3075;    // an SQL text the engine cannot run
-inline constexpr int CriteriaSyntax = 3077; // a FindFirst criteria outside the grammar
-inline constexpr int TableNotFound = 3078;  // no table or query of that name
-inline constexpr int Locked = 3218;         // another program holds the file too long
-inline constexpr int FieldNotFound = 3265;
-inline constexpr int ObjectClosed = 3420;
-inline constexpr int ConversionFailed = 3421;
-inline constexpr int EngineFailure = 3000; // anything else the engine reports
-} // namespace failure_number
-
-struct Date {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    bool operator==(const Date&) const = default;
-};
-
-struct Time {
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    bool operator==(const Time&) const = default;
-};
-
-// A field's value: Null, Boolean, whole or floating number, text, date or time.
-class Value {
-public:
-    enum class Kind { Null, Boolean, Whole, Floating, Text, Date, Time };
-
-    Value() = default; // Null
-    Value(bool value) : m_value(value) {}
-    template <typename Int>
-    requires(std::is_integral_v<Int> && !std::is_same_v<Int, bool>) Value(Int value)
-        : m_value(static_cast<std::int64_t>(value)) {}
-    Value(double value) : m_value(value) {}
-    Value(std::string value) : m_value(std::move(value)) {}
-    Value(std::string_view value) : m_value(std::string(value)) {}
-    Value(const char* value) : m_value(std::string(value)) {}
-    Value(dao::Date value) : m_value(value) {}
-    Value(dao::Time value) : m_value(value) {}
-
-    Kind kind() const;
-    bool isNull() const { return kind() == Kind::Null; }
-
-    // The default text form: date "dd/mm/yyyy", time "hh:mm:ss", "True"/"False",
-    // numbers in decimal, Null the empty text.
-    std::string text() const;
-
-    // A number, or a text that reads as one ("270"); nothing for anything else.
-    std::optional<double> number() const;
-    std::optional<std::int64_t> whole() const;   // a whole number as stored, nothing else
-    std::optional<std::int16_t> toInt16() const; // rounded half to even, within 16 bits
-    std::optional<std::int32_t> toInt32() const;
-    // A Boolean, or a number (not 0 is true).
-    std::optional<bool> boolean() const;
-    std::optional<dao::Date> date() const;
-    std::optional<dao::Time> time() const;
-
-    bool operator==(const Value&) const = default;
-
-private:
-    std::variant<std::monostate, bool, std::int64_t, double, std::string, dao::Date, dao::Time>
-        m_value;
-};
-
-// The value a field declared as `declared` ("DATE", "TIME", "SMALLINT", "INTEGER",
-// "BOOLEAN", "TEXT", upper case) holds once `value` is assigned to it, converted as
-// an assignment converts it: a day-first date text becomes a date, "hh:mm" a
-// time. Throws Failure ConversionFailed, naming `field`, when it cannot be.
-Value convertForColumn(const Value& value, std::string_view field, std::string_view declared);
 
 enum class RecordsetType { Dynaset = 2, Snapshot = 4 };
 

@@ -1,7 +1,8 @@
 #include "platform/dao_sql.h"
 
-#include "core/numbers.h"
+#include "platform/dao_failure.h"
 #include "platform/failure.h"
+#include "platform/numbers.h"
 
 #include <array>
 #include <cstdio>
@@ -106,12 +107,6 @@ std::optional<Date> parseSlashed(std::string_view text, bool dayFirst) {
     }
     const int full = fullYear(*year, parts[2].size());
     return dayFirst ? checkedDate(full, *second, *first) : checkedDate(full, *first, *second);
-}
-
-std::string twoDigits(int value) {
-    std::array<char, 8> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%02d", value);
-    return buffer.data();
 }
 
 [[noreturn]] void criteriaFailure(std::string_view criteria) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dao.h"
+#include "platform/dao_date.h"
 
 #include <cstddef>
 #include <optional>

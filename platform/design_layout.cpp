@@ -1,12 +1,14 @@
 #include "platform/design_layout.h"
 
+#include "platform/twips.h"
+
 #include <QFont>
 #include <QWidget>
 
 #include <cmath>
 
 int designPixels(double twips) {
-    return static_cast<int>(std::lround(twips / 15));
+    return static_cast<int>(std::lround(twips / TwipsPerPixel));
 }
 
 void designPlace(QWidget* control, double left, double top, double width, double height) {
@@ -16,6 +18,12 @@ void designPlace(QWidget* control, double left, double top, double width, double
 
 QColor qColour(Rgb colour) {
     return QColor(colour.red, colour.green, colour.blue);
+}
+
+QString captionText(const std::string& text) {
+    QString caption = QString::fromStdString(text);
+    caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return caption;
 }
 
 QFont tahomaBold(const QFont& windowFont) {

@@ -4,6 +4,9 @@
 #include "platform/surface.h"
 
 #include <QColor>
+#include <QString>
+
+#include <string>
 
 class QFont;
 class QWidget;
@@ -26,6 +29,10 @@ template <typename Control> Control* designPlaced(Control* control, const Contro
 }
 
 QColor qColour(Rgb colour);
+
+// A label's caption from one of the system's texts: labels break lines at LF,
+// the texts end their lines with CR LF.
+QString captionText(const std::string& text);
 
 // The buttons' Tahoma 7.5 pt bold, or a face like it where Tahoma is missing.
 QFont tahomaBold(const QFont& windowFont);

@@ -2,12 +2,12 @@
 
 #include "core/airports.h"
 #include "core/log.h"
-#include "core/numbers.h"
 #include "core/steps.h"
 #include "platform/dao.h"
 #include "platform/design_layout.h"
 #include "platform/list_control.h"
 #include "platform/multi_list_box.h"
+#include "platform/numbers.h"
 #include "station/program_icon.h"
 
 #include <QCloseEvent>

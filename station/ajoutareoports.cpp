@@ -2,11 +2,11 @@
 
 #include "core/airports.h"
 #include "core/log.h"
-#include "core/numbers.h"
 #include "core/steps.h"
 #include "platform/dao.h"
 #include "platform/design_layout.h"
 #include "platform/list_control.h"
+#include "platform/numbers.h"
 #include "station/aeroports_config.h"
 #include "station/day_graph.h"
 

@@ -1,13 +1,13 @@
 #include "station/day_graph.h"
 
 #include "core/curve.h"
-#include "core/numbers.h"
 #include "core/wind.h"
 #include "platform/failure.h"
+#include "platform/numbers.h"
+#include "platform/twips.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr double GraphLeft = 2341;
 constexpr double GraphRight = 10983;
 constexpr double AxisBottom = 3662;
 constexpr double AxisTop = 1261;
-constexpr double SkyPictureTwips = 16 * 15;
+constexpr double SkyPictureTwips = 16 * TwipsPerPixel;
 
 const FontLook ScaleFont{"Arial Narrow", 8.25, false};
 const FontLook DefaultFont{"MS Sans Serif", 8.25, false};
@@ -44,12 +44,6 @@ LabelControl scaleCaption(std::string caption, double left, double top, double w
     label.Alignment = alignment;
     label.Transparent = true;
     return label;
-}
-
-std::string twoDigits(int value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
 }
 
 std::string numberText(const std::optional<std::int16_t>& value) {

@@ -1,6 +1,6 @@
 #include "station/forecast_text.h"
 
-#include "core/numbers.h"
+#include "platform/numbers.h"
 
 #include <cctype>
 

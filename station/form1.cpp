@@ -4,7 +4,6 @@
 #include "core/airports.h"
 #include "core/log.h"
 #include "core/news.h"
-#include "core/numbers.h"
 #include "core/observation_row.h"
 #include "core/report_text.h"
 #include "core/steps.h"
@@ -13,8 +12,10 @@
 #include "platform/combo_box.h"
 #include "platform/failure.h"
 #include "platform/list_box.h"
+#include "platform/numbers.h"
 #include "platform/page_retrieval.h"
 #include "platform/tcp_client.h"
+#include "platform/twips.h"
 #include "station/day_data.h"
 #include "station/forecast_form.h"
 #include "station/forecast_text.h"
@@ -49,8 +50,6 @@
 namespace {
 
 constexpr const char* NoActiveAirport = "No active airport";
-
-constexpr double TwipsPerPixel = 15;
 
 QLabel* label(QWidget* parent, const char* text, int left, int top, int width, int height) {
     auto* control =
@@ -111,13 +110,6 @@ QLabel* designLabel(QWidget* parent, const LabelControl& design, const QFont& wi
         control->setPalette(palette);
     }
     return control;
-}
-
-// Labels break lines at LF; the system's texts end their lines with CR LF.
-QString captionText(const std::string& text) {
-    QString caption = QString::fromStdString(text);
-    caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return caption;
 }
 
 // The floating panel's frame. Its caption stays the frame's, but the title

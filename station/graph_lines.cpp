@@ -1,5 +1,7 @@
 #include "station/graph_lines.h"
 
+#include "platform/twips.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>

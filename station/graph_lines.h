@@ -16,8 +16,6 @@ class GraphLines final : public QWidget {
     Q_DISABLE_COPY_MOVE(GraphLines)
 
 public:
-    static constexpr double TwipsPerPixel = 15;
-
     GraphLines(std::function<std::vector<const LineControl*>()> lines, QWidget* parent);
 
 protected:

@@ -1,6 +1,6 @@
 #include "station/station_logic.h"
 
-#include "core/numbers.h"
+#include "platform/numbers.h"
 
 #include <algorithm>
 #include <array>

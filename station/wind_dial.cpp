@@ -1,8 +1,8 @@
 #include "station/wind_dial.h"
 
-#include "core/numbers.h"
 #include "core/wind.h"
 #include "platform/failure.h"
+#include "platform/numbers.h"
 
 #include <cstdint>
 

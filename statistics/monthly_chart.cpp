@@ -1,11 +1,11 @@
 #include "statistics/monthly_chart.h"
 
 #include "core/curve.h"
-#include "core/numbers.h"
 #include "core/steps.h"
 #include "core/wind.h"
 #include "platform/dao.h"
 #include "platform/failure.h"
+#include "platform/numbers.h"
 
 #include <algorithm>
 #include <cctype>

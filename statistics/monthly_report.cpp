@@ -1,9 +1,9 @@
 #include "statistics/monthly_report.h"
 
 #include "core/curve.h"
-#include "core/numbers.h"
 #include "core/wind.h"
 #include "platform/failure.h"
+#include "platform/numbers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -48,12 +48,6 @@ template <typename T> const T& present(const std::optional<T>& value) {
 // A storm past class 10 takes the darkest colour, as on the screen's charts.
 Rgb classColour(double knots) {
     return windColour(std::min(windClass(knots), WindClassCount - 1));
-}
-
-std::string twoDigits(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
 }
 
 std::string roundedKnots(double knots) {

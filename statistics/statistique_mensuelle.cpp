@@ -2,13 +2,14 @@
 #include "platform/design_layout.h"
 
 #include "core/airports.h"
-#include "core/numbers.h"
 #include "core/steps.h"
 #include "core/wind.h"
 #include "platform/canvas.h"
 #include "platform/failure.h"
 #include "platform/list_box.h"
+#include "platform/numbers.h"
 #include "platform/printer_surface.h"
+#include "platform/twips.h"
 #include "statistics/monthly_report.h"
 
 #include <QCheckBox>
@@ -27,12 +28,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 namespace {
 
-constexpr double TwipsPerPixel = 15;
 constexpr double ClientWidth = 10635;
 constexpr double ClientHeight = 5790;
 
@@ -72,19 +71,6 @@ QLabel* scaleLabel(QWidget* parent, const QString& caption, double left, double 
     label->setAlignment(alignment | Qt::AlignTop);
     setTextColour(label, colour);
     return label;
-}
-
-// Labels break lines at LF; the day texts end their lines with CR LF.
-QString captionText(const std::string& text) {
-    QString caption = QString::fromStdString(text);
-    caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return caption;
-}
-
-std::string twoDigits(int value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
 }
 
 // The background: 16 bands from light cyan at the top to almost white.

@@ -1,5 +1,6 @@
 #include "platform/dao_sql.h"
 
+#include "platform/dao_failure.h"
 #include "platform/failure.h"
 
 #include <gtest/gtest.h>

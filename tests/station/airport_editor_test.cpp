@@ -8,7 +8,7 @@
 #include "station/frm_icone.h"
 #include "station/station_app.h"
 #include "tests/support/fake_observation_server.h"
-#include "tests/support/fake_page_server.h"
+#include "tests/support/loopback_settings.h"
 #include "tests/support/memory_list.h"
 #include "tests/support/test_support.h"
 
@@ -707,13 +707,8 @@ protected:
     }
 
     void start() {
-        StationSettings settings;
-        settings.ObservationHost = "127.0.0.1";
-        // Nothing of a run may reach outside this machine.
-        settings.ForecastHost = settings.NewsHost = "127.0.0.1";
-        settings.ForecastPort = settings.NewsPort = test_support::closedPort();
-        settings.ObservationPort = server.port();
-        station = std::make_unique<StationApp>(settings, database);
+        station =
+            std::make_unique<StationApp>(test_support::loopbackSettings(server.port()), database);
         station->frmIcone().setEndProgram([] {});
         station->frmIcone().setMenuRunner([](QMenu&, QPoint) {});
         station->start();

@@ -9,6 +9,7 @@
 #include "station/promo.h"
 #include "tests/support/fake_observation_server.h"
 #include "tests/support/fake_page_server.h"
+#include "tests/support/loopback_settings.h"
 #include "tests/support/test_support.h"
 
 #include <QFontMetrics>
@@ -195,10 +196,7 @@ protected:
     }
 
     CountingForm1& makeForm() {
-        StationSettings settings;
-        settings.ObservationHost = "127.0.0.1";
-        settings.ObservationPort = observations.port();
-        settings.ForecastHost = settings.NewsHost = "127.0.0.1";
+        StationSettings settings = test_support::loopbackSettings(observations.port());
         settings.ForecastPort = settings.NewsPort = pages.port();
         settings.PageConnectTimeout = std::chrono::milliseconds(300);
         settings.PageTimeout = std::chrono::milliseconds(500);

@@ -11,7 +11,7 @@
 #include "station/day_graph.h"
 #include "station/hover.h"
 #include "station/sky_pictures.h"
-#include "tests/support/fake_page_server.h"
+#include "tests/support/loopback_settings.h"
 #include "tests/support/recording_surface.h"
 #include "tests/support/test_support.h"
 
@@ -87,12 +87,8 @@ protected:
     }
 
     WatchedForm1& makeForm() {
-        StationSettings settings;
-        settings.ObservationHost = "127.0.0.1";
-        // Nothing of a run may reach outside this machine.
-        settings.ForecastHost = settings.NewsHost = "127.0.0.1";
-        settings.ForecastPort = settings.NewsPort = test_support::closedPort();
-        form = std::make_unique<WatchedForm1>(settings, database, [this] { return log(); });
+        form = std::make_unique<WatchedForm1>(test_support::loopbackSettings(), database,
+                                              [this] { return log(); });
         form->setLocale(QLocale::c());
         form->setClock([] { return QDateTime(QDate(2024, 3, 9), QTime(12, 0)); });
         return *form;

@@ -12,7 +12,7 @@
 #include "station/wind_dial.h"
 #include "tests/support/database_trouble.h"
 #include "tests/support/fake_observation_server.h"
-#include "tests/support/fake_page_server.h"
+#include "tests/support/loopback_settings.h"
 #include "tests/support/recording_surface.h"
 #include "tests/support/test_support.h"
 
@@ -84,13 +84,7 @@ protected:
     }
 
     StationSettings settings(std::optional<std::uint16_t> port = std::nullopt) const {
-        StationSettings settings;
-        settings.ObservationHost = "127.0.0.1";
-        // Nothing of a run may reach outside this machine.
-        settings.ForecastHost = settings.NewsHost = "127.0.0.1";
-        settings.ForecastPort = settings.NewsPort = test_support::closedPort();
-        settings.ObservationPort = port.value_or(server.port());
-        return settings;
+        return test_support::loopbackSettings(port.value_or(server.port()));
     }
 
     // Made after any change to the airport table, so the list shows it.

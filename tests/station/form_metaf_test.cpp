@@ -3,7 +3,7 @@
 #include "platform/keep_on_top.h"
 #include "station/frm_icone.h"
 #include "station/station_app.h"
-#include "tests/support/fake_page_server.h"
+#include "tests/support/loopback_settings.h"
 #include "tests/support/test_support.h"
 
 #include <QAction>
@@ -238,12 +238,8 @@ TEST_F(FormMetafTest, LatinOneLettersAreStoredAsTheyStandAndOtherCharactersAsQue
 }
 
 TEST_F(FormMetafTest, TheMenuOpensOneWindowThatCloseDestroys) {
-    StationSettings settings;
-    settings.ObservationHost = "127.0.0.1";
-    settings.ObservationPort = 9; // no poll runs: the tray timer is stopped
-    settings.ForecastHost = settings.NewsHost = "127.0.0.1";
-    settings.ForecastPort = settings.NewsPort = test_support::closedPort();
-    StationApp station(settings, database);
+    // No poll runs: the tray timer is stopped.
+    StationApp station(test_support::loopbackSettings(9), database);
     station.frmIcone().setEndProgram([] {});
     station.frmIcone().setMenuRunner([](QMenu&, QPoint) {});
     station.start();

@@ -7,7 +7,7 @@
 #include "station/frm_icone.h"
 #include "station/station_app.h"
 #include "tests/support/fake_observation_server.h"
-#include "tests/support/fake_page_server.h"
+#include "tests/support/loopback_settings.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>
@@ -68,13 +68,8 @@ protected:
     }
 
     StationApp& start(const std::filesystem::path& databaseFile) {
-        StationSettings settings;
-        settings.ObservationHost = "127.0.0.1";
-        // Nothing of a run may reach outside this machine.
-        settings.ForecastHost = settings.NewsHost = "127.0.0.1";
-        settings.ForecastPort = settings.NewsPort = test_support::closedPort();
-        settings.ObservationPort = server.port();
-        station = std::make_unique<StationApp>(settings, databaseFile);
+        station = std::make_unique<StationApp>(test_support::loopbackSettings(server.port()),
+                                               databaseFile);
         station->frmIcone().setEndProgram([this] { ++ends; });
         station->frmIcone().setMenuRunner([this](QMenu&, QPoint) { ++menus; });
         station->start();

@@ -1,4 +1,4 @@
-#include "core/numbers.h"
+#include "platform/numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +96,20 @@ TEST(Numbers, DigitStringsBeyondADoubleReadAsNumbersOutOfRange) {
     // Too small rather than too large: 0.
     EXPECT_EQ(parseNumber("0." + std::string(400, '0') + "1"), 0.0);
     EXPECT_EQ(toInt16("0." + std::string(400, '0') + "1"), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Numbers, TwoDigits) {
+    const struct {
+        int value;
+        const char* text;
+    } cases[] = {{0, "00"}, {5, "05"}, {9, "09"}, {10, "10"}, {31, "31"}, {2024, "2024"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(twoDigits(c.value), c.text) << c.value;
+    }
 }
 
 } // namespace

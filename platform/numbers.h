@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The numeric rules every layer shares: what reads as a number, and how it
@@ -20,3 +21,7 @@ std::optional<std::int16_t> toInt16(double value);
 std::optional<std::int16_t> toInt16(std::string_view text);
 std::optional<std::int32_t> toInt32(double value);
 std::optional<std::int32_t> toInt32(std::string_view text);
+
+// At least two digits, a leading zero for 0 to 9: "05", "12", the form of
+// dates, times and day numbers in the system's texts.
+std::string twoDigits(int value);

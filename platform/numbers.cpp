@@ -1,9 +1,11 @@
-#include "core/numbers.h"
+#include "platform/numbers.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <system_error>
 
@@ -116,4 +118,10 @@ std::optional<std::int32_t> toInt32(double value) {
 std::optional<std::int32_t> toInt32(std::string_view text) {
     const auto number = parseNumber(text);
     return number ? toInt32(*number) : std::nullopt;
+}
+
+std::string twoDigits(int value) {
+    std::array<char, 16> text{};
+    std::snprintf(text.data(), text.size(), "%02d", value);
+    return text.data();
 }
