@@ -2,6 +2,7 @@
 // (bench/archive.h): 20 airports x 5 years of half-hourly reports.
 
 #include "bench/archive.h"
+#include "core/sources.h"
 #include "core/wind.h"
 #include "station/day_data.h"
 #include "station/day_graph.h"

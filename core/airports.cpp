@@ -4,6 +4,7 @@
 #include "core/metaf.h"
 #include "core/observation_row.h"
 #include "core/report_text.h"
+#include "core/sources.h"
 #include "core/steps.h"
 #include "platform/dao.h"
 #include "platform/list_control.h"
@@ -50,7 +51,7 @@ std::string StoreMetaf(const std::filesystem::path& databaseFile, const std::str
     std::string place;
     steps.run([&] { database = dao::Database::Open(databaseFile); });
     steps.run(
-        [&] { recordset = database.OpenRecordset("Aéroports", dao::RecordsetType::Dynaset); });
+        [&] { recordset = database.OpenRecordset(AirportTable, dao::RecordsetType::Dynaset); });
     steps.run([&] { recordset.FindFirst(textCriteria("IDA", record.Station)); });
     steps.run([&] {
         if (!recordset.NoMatch()) {
@@ -76,8 +77,7 @@ std::string StoreMetaf(const std::filesystem::path& databaseFile, const std::str
 
 std::int32_t AirportIndex(const std::filesystem::path& databaseFile, const std::string& code) {
     dao::Database database = dao::Database::Open(databaseFile);
-    dao::Recordset recordset =
-        database.OpenRecordset("select * from aéroports  ", dao::RecordsetType::Snapshot);
+    dao::Recordset recordset = database.OpenRecordset(AllAirports, dao::RecordsetType::Snapshot);
     recordset.FindFirst(textCriteria("IDA", code));
     std::int32_t index = 0;
     if (!recordset.NoMatch()) {
@@ -101,8 +101,7 @@ void FillAirportList(const std::filesystem::path& databaseFile, ListControl& lis
     {
         dao::Database database = dao::Database::Open(databaseFile);
         dao::Recordset recordset =
-            database.OpenRecordset("select * from aéroports  where (activé = true) order by ville",
-                                   dao::RecordsetType::Snapshot);
+            database.OpenRecordset(ActiveAirportsByCity, dao::RecordsetType::Snapshot);
         // Every listed position needs its code in AirportCodes, so the list stops there.
         while (!recordset.isEOF() && listed.size() < AirportCodes.size()) {
             listed.push_back({airportListItem(recordset.field("codeforecast").text(),

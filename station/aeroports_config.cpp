@@ -3,6 +3,7 @@
 #include "core/airports.h"
 #include "core/log.h"
 #include "core/numbers.h"
+#include "core/sources.h"
 #include "core/steps.h"
 #include "platform/dao.h"
 #include "platform/design_layout.h"
@@ -99,8 +100,7 @@ void AeroportsConfig::Form_Load() {
     PREFTag = "0";
     try {
         dao::Database database = dao::Database::Open(m_databaseFile);
-        dao::Recordset rows =
-            database.OpenRecordset(AirportEditorSource, dao::RecordsetType::Snapshot);
+        dao::Recordset rows = database.OpenRecordset(AirportsByCity, dao::RecordsetType::Snapshot);
         for (int n = 0; !rows.isEOF(); ++n) {
             List1->AddItem(rows.field("ville").text() + " - " + rows.field("aéroport").text());
             List1->setItemData(n, rows.field("idx").toInt32().value_or(0));
@@ -164,8 +164,7 @@ void AeroportsConfig::Command1_Click() {
     Steps steps;
     steps.run([&] {
         dao::Database database = dao::Database::Open(m_databaseFile);
-        dao::Recordset rows =
-            database.OpenRecordset(AirportEditorSource, dao::RecordsetType::Dynaset);
+        dao::Recordset rows = database.OpenRecordset(AirportsByCity, dao::RecordsetType::Dynaset);
         dao::Transaction transaction(database);
         for (int i = 0; i < List1->ListCount(); ++i) {
             // The criteria holds only a number the list was filled with.

@@ -3,11 +3,11 @@
 #include "core/airports.h"
 #include "core/log.h"
 #include "core/numbers.h"
+#include "core/sources.h"
 #include "core/steps.h"
 #include "platform/dao.h"
 #include "platform/design_layout.h"
 #include "platform/list_control.h"
-#include "station/aeroports_config.h"
 #include "station/day_graph.h"
 
 #include <QCheckBox>
@@ -144,8 +144,7 @@ void ajoutareoports::setMsgBox(MsgBox msgBox) {
 void ajoutareoports::Form_Load() {
     try {
         dao::Database database = dao::Database::Open(m_databaseFile);
-        dao::Recordset rows =
-            database.OpenRecordset(AirportEditorSource, dao::RecordsetType::Dynaset);
+        dao::Recordset rows = database.OpenRecordset(AirportsByCity, dao::RecordsetType::Dynaset);
         compteareoport->setText(QString::number(rows.RecordCount()));
         rows.Close();
         database.Close();
@@ -160,9 +159,8 @@ void ajoutareoports::confirmerbtn_Click() {
     dao::Recordset rows;
     // A file that does not open says so, not that the table is closed.
     if (opening.run([&] { database = dao::Database::Open(m_databaseFile); })) {
-        opening.run([&] {
-            rows = database.OpenRecordset(AirportEditorSource, dao::RecordsetType::Dynaset);
-        });
+        opening.run(
+            [&] { rows = database.OpenRecordset(AirportsByCity, dao::RecordsetType::Dynaset); });
     }
 
     // Without the table no code is known to be in use; the add then fails and

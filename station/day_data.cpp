@@ -1,10 +1,9 @@
 #include "station/day_data.h"
 
 #include "core/log.h"
-#include "platform/dao_sql.h"
+#include "core/sources.h"
 #include "platform/failure.h"
 
-#include <cstdio>
 #include <ctime>
 #include <system_error>
 
@@ -71,21 +70,6 @@ bool isFile(const std::string& path) {
 }
 
 } // namespace
-
-std::string dayQueryText(std::int32_t airportNumber, std::string_view chosenDate) {
-    const auto date = dao::sql::parseDayFirstDate(chosenDate);
-    if (!date) {
-        throw Failure(failure_number::TypeMismatch,
-                      "Type mismatch: '" + std::string(chosenDate) + "' is no date.");
-    }
-    char monthFirst[16];
-    std::snprintf(monthFirst, sizeof monthFirst, "%02d/%02d/%04d", date->month, date->day,
-                  date->year);
-    return "select Brize.*, Format([HeureRelevé],'Short Time') AS HR from brize where "
-           "numaéroport = " +
-           std::to_string(airportNumber) + " and daterelevé = #" + monthFirst +
-           "# order by Format([HeureRelevé],'Short Time')";
-}
 
 DayRow dayRowOf(const dao::Recordset& recordset) {
     DayRow row;
@@ -176,7 +160,7 @@ AirportPicture findAirportPicture(const std::filesystem::path& databaseFile, std
     {
         dao::Database database = dao::Database::Open(databaseFile);
         dao::Recordset recordset =
-            database.OpenRecordset("select * from aéroports  ", dao::RecordsetType::Snapshot);
+            database.OpenRecordset(AllAirports, dao::RecordsetType::Snapshot);
         recordset.FindFirst("idx = " + std::to_string(idx));
         if (!recordset.NoMatch()) {
             ida = recordset.field("ida").text();

@@ -15,13 +15,6 @@
 // window's FormDatabase and FormRecordset are passed where it uses them.
 // Database failures come out as Failure (platform/failure.h).
 
-// The day query: one airport's rows of the chosen date, in time order. The
-// chosen date is the date chooser's text, read day first ("02/12/2003"); the
-// literal is written month first with a four-digit year, so every stored year
-// reads back (a two-digit year only reaches 1930 to 2029). A text that is no
-// date fails with TypeMismatch.
-std::string dayQueryText(std::int32_t airportNumber, std::string_view chosenDate);
-
 // The current row of a recordset on brize, every field converted; Null stays
 // Null. A field holding what its column cannot hold fails with TypeMismatch.
 DayRow dayRowOf(const dao::Recordset& recordset);
@@ -39,9 +32,6 @@ struct DateList {
     std::vector<std::string> items;
     std::string Tag = "0";
 };
-
-inline constexpr std::string_view DateListQuery =
-    "SELECT Brize.DateRelevé From brize GROUP BY Brize.DateRelevé ORDER BY Brize.DateRelevé;";
 
 DateList readDateList(dao::Database& formDatabase, dao::Recordset& formRecordset,
                       const std::filesystem::path& databaseFile, const dao::Date& today);

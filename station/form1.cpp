@@ -7,6 +7,7 @@
 #include "core/numbers.h"
 #include "core/observation_row.h"
 #include "core/report_text.h"
+#include "core/sources.h"
 #include "core/steps.h"
 #include "core/wind.h"
 #include "platform/canvas.h"
@@ -893,7 +894,7 @@ void Form1::forecastStep() {
     Steps database;
     database.run([&] {
         FormDatabase = dao::Database::Open(m_databaseFile);
-        FormRecordset = FormDatabase.OpenRecordset("Aéroports", dao::RecordsetType::Dynaset);
+        FormRecordset = FormDatabase.OpenRecordset(AirportTable, dao::RecordsetType::Dynaset);
         FormRecordset.FindFirst("IDX = " + std::to_string(idx));
         if (!FormRecordset.NoMatch()) {
             place = FormRecordset.field("ville").text() + " - " +

@@ -8,7 +8,6 @@
 #include "platform/failure.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 namespace {
@@ -226,21 +225,6 @@ MonthDrawing drawMonth(Surface& surface, const std::vector<MonthRow>& rows,
         });
     }
     return drawing;
-}
-
-std::optional<std::string> monthlyQueryText(std::int32_t airport, int month,
-                                            std::string_view year) {
-    const bool digitsOnly =
-        !year.empty() && year.size() <= 9 && std::all_of(year.begin(), year.end(), [](char c) {
-            return std::isdigit(static_cast<unsigned char>(c)) != 0;
-        });
-    if (!digitsOnly || month < 0 || month > 12) {
-        return std::nullopt;
-    }
-    return "select [Heure de pointe selon brize].* from [Heure de pointe selon brize] where "
-           "numaéroport = " +
-           std::to_string(airport) + " and mois = " + std::to_string(month) +
-           " and annee=" + std::string(year);
 }
 
 std::vector<MonthRow> readMonth(const std::filesystem::path& databaseFile,

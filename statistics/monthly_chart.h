@@ -84,13 +84,7 @@ double temperatureY(double degrees, const MonthLayout& layout);
 MonthDrawing drawMonth(Surface& surface, const std::vector<MonthRow>& rows,
                        const MonthLayout& layout, const CurveToggles& toggles);
 
-// The text of the monthly query for an airport number, a month number (0 when
-// no month is chosen) and the year list's item text. The year must be digits
-// only, or there is no query: no text chosen outside the program's own lists
-// reaches the SQL.
-std::optional<std::string> monthlyQueryText(std::int32_t airport, int month, std::string_view year);
-
-// The rows of the monthly query, in the query's own order. A failure to open
-// the database or run the query reaches the caller.
+// The rows of the monthly query (monthlyQueryText, core/sources.h), in the query's own order. A
+// failure to open the database or run the query reaches the caller.
 std::vector<MonthRow> readMonth(const std::filesystem::path& databaseFile,
                                 const std::string& queryText);

@@ -3,6 +3,7 @@
 
 #include "core/airports.h"
 #include "core/numbers.h"
+#include "core/sources.h"
 #include "core/steps.h"
 #include "core/wind.h"
 #include "platform/canvas.h"

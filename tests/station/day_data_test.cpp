@@ -1,5 +1,6 @@
 #include "station/day_data.h"
 
+#include "core/sources.h"
 #include "platform/failure.h"
 #include "tests/support/test_support.h"
 
@@ -95,20 +96,7 @@ std::vector<std::string> timesOf(const std::vector<DayRow>& rows) {
     return times;
 }
 
-// ---- the day query
-
-TEST(DayQueryText, WritesTheChosenDateMonthFirst) {
-    EXPECT_EQ(dayQueryText(3, "02/12/2003"),
-              "select Brize.*, Format([HeureRelevé],'Short Time') AS HR from brize where "
-              "numaéroport = 3 and daterelevé = #12/02/2003# order by Format([HeureRelevé],'Short "
-              "Time')");
-}
-
-TEST(DayQueryText, ATextThatIsNoDateIsATypeMismatch) {
-    for (const char* text : {"", "31/02/2003", "2003", "02/12/2003 or 1=1"}) {
-        EXPECT_EQ(failureOf([&] { dayQueryText(3, text); }), failure_number::TypeMismatch) << text;
-    }
-}
+// ---- the day
 
 TEST_F(DayDataTest, TheDayQueryFindsOneAirportsRowsOfTheDateInTimeOrder) {
     store(Lyon, "02/12/2003", "10:30");

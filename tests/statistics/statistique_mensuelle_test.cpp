@@ -1,6 +1,7 @@
 #include "statistics/statistique_mensuelle.h"
 
 #include "core/airports.h"
+#include "core/sources.h"
 #include "core/wind.h"
 #include "platform/canvas.h"
 #include "platform/dao.h"
