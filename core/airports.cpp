@@ -131,3 +131,16 @@ void FillAirportList(const std::filesystem::path& databaseFile, ListControl& lis
         list.setListIndex(std::stoi(list.Tag()));
     }
 }
+
+std::string airportCodeOf(const std::filesystem::path& databaseFile, std::int32_t idx) {
+    dao::Database database = dao::Database::Open(databaseFile);
+    dao::Recordset recordset = database.OpenRecordset(AllAirports, dao::RecordsetType::Snapshot);
+    recordset.FindFirst("idx = " + std::to_string(idx));
+    std::string ida;
+    if (!recordset.NoMatch()) {
+        ida = recordset.field("ida").text();
+    }
+    recordset.Close();
+    database.Close();
+    return ida;
+}

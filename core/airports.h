@@ -32,6 +32,11 @@ std::int32_t AirportIndex(const std::filesystem::path& databaseFile, const std::
 // AirportCodes as they were.
 void FillAirportList(const std::filesystem::path& databaseFile, ListControl& list);
 
+// The station code (IDA) of the airport numbered idx, looked up with variables
+// of its own; empty when no airport has that number. A failure to open or read
+// the database reaches the caller.
+std::string airportCodeOf(const std::filesystem::path& databaseFile, std::int32_t idx);
+
 // " * " before an airport with a forecast code, three blanks otherwise.
 std::string airportListItem(const std::string& codeforecast, const std::string& ville,
                             const std::string& aeroport);

@@ -2,6 +2,7 @@
 #include "platform/design_layout.h"
 
 #include "core/airports.h"
+#include "core/day_rows.h"
 #include "core/log.h"
 #include "core/news.h"
 #include "core/numbers.h"
@@ -16,7 +17,7 @@
 #include "platform/list_box.h"
 #include "platform/page_retrieval.h"
 #include "platform/tcp_client.h"
-#include "station/day_data.h"
+#include "station/airport_picture.h"
 #include "station/forecast_form.h"
 #include "station/forecast_text.h"
 #include "station/frm_icone.h"

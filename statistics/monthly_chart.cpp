@@ -59,17 +59,6 @@ Rgb barColour(double knots) {
     return windColour(std::min(windClass(knots), WindClassCount - 1));
 }
 
-std::optional<double> numberOf(const dao::Value& value) {
-    return value.number();
-}
-
-std::optional<std::string> textOf(const dao::Value& value) {
-    if (value.isNull()) {
-        return std::nullopt;
-    }
-    return value.text();
-}
-
 // A curve point's y is held in 16 bits; a value off that range has no point.
 void addPoint(Curve& curve, Surface& surface, double x, const std::optional<double>& y) {
     if (!y) {
@@ -225,32 +214,4 @@ MonthDrawing drawMonth(Surface& surface, const std::vector<MonthRow>& rows,
         });
     }
     return drawing;
-}
-
-std::vector<MonthRow> readMonth(const std::filesystem::path& databaseFile,
-                                const std::string& queryText) {
-    auto database = dao::Database::Open(databaseFile);
-    auto recordset = database.OpenRecordset(queryText, dao::RecordsetType::Snapshot);
-    std::vector<MonthRow> rows;
-    while (!recordset.isEOF()) {
-        MonthRow row;
-        if (const auto date = recordset.field("daterelevé").date()) {
-            row.day = date->day;
-        }
-        row.Orientation = textOf(recordset.field("Orientation"));
-        row.brizemoyen = numberOf(recordset.field("brizemoyen"));
-        row.brizemaxi = numberOf(recordset.field("brizemaxi"));
-        row.heuredepointe = textOf(recordset.field("heuredepointe"));
-        row.tempmoyen = numberOf(recordset.field("tempmoyen"));
-        row.tempmaxi = numberOf(recordset.field("tempmaxi"));
-        row.tempmini = numberOf(recordset.field("tempmini"));
-        row.pmoyen = numberOf(recordset.field("pmoyen"));
-        row.pmaxi = numberOf(recordset.field("pmaxi"));
-        row.pmini = numberOf(recordset.field("pmini"));
-        rows.push_back(std::move(row));
-        recordset.MoveNext();
-    }
-    recordset.Close();
-    database.Close();
-    return rows;
 }

@@ -2,6 +2,7 @@
 #include "platform/design_layout.h"
 
 #include "core/airports.h"
+#include "core/month_rows.h"
 #include "core/numbers.h"
 #include "core/sources.h"
 #include "core/steps.h"

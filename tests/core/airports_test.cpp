@@ -233,6 +233,12 @@ TEST_F(AirportsTest, AirportIndexMatchesTheCodeExactly) {
     EXPECT_THROW(AirportIndex(folder / "missing.mdb", "LFLL"), Failure);
 }
 
+TEST_F(AirportsTest, TheStationCodeOfAnAirportNumber) {
+    EXPECT_EQ(airportCodeOf(database, idxOf("LFLL")), "LFLL");
+    EXPECT_EQ(airportCodeOf(database, 999), "") << "no airport has that number";
+    EXPECT_THROW(airportCodeOf(folder / "missing.mdb", 1), Failure);
+}
+
 TEST_F(AirportsTest, FillListsActiveAirportsByCityAndSelectsThePreferred) {
     setAirports({{"LFPG", {true, false, "fr/paris"}},
                  {"LFBD", {true, false, std::nullopt}},
