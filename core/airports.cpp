@@ -1,5 +1,6 @@
 #include "core/airports.h"
 
+#include "core/closed_on_exit.h"
 #include "core/log.h"
 #include "core/metaf.h"
 #include "core/observation_row.h"
@@ -143,4 +144,44 @@ std::string airportCodeOf(const std::filesystem::path& databaseFile, std::int32_
     recordset.Close();
     database.Close();
     return ida;
+}
+
+std::optional<ForecastAirport> findForecastAirport(dao::Database& formDatabase,
+                                                   dao::Recordset& formRecordset,
+                                                   const std::filesystem::path& databaseFile,
+                                                   std::int32_t idx) {
+    const ClosedOnExit closed(formDatabase, formRecordset);
+    formDatabase = dao::Database::Open(databaseFile);
+    formRecordset = formDatabase.OpenRecordset(AirportTable, dao::RecordsetType::Dynaset);
+    formRecordset.FindFirst("IDX = " + std::to_string(idx));
+    if (formRecordset.NoMatch()) {
+        return std::nullopt;
+    }
+    return ForecastAirport{formRecordset.field("ville").text() + " - " +
+                               formRecordset.field("aéroport").text(),
+                           formRecordset.field("codeforecast").text()};
+}
+
+std::optional<Failure> storeReceivedReport(dao::Database& formDatabase,
+                                           dao::Recordset& formRecordset,
+                                           const std::filesystem::path& databaseFile,
+                                           const MetafRecord& report, bool temperatureRead,
+                                           const std::string& metaf) {
+    // The outcome is judged by these steps alone: the report was stored when its
+    // row was inserted.
+    Steps store;
+    const bool stored = store.run([&] {
+        formDatabase = dao::Database::Open(databaseFile);
+    }) && writeObservation(store, formDatabase, formRecordset, airportNumberField([&] {
+                               return AirportIndex(databaseFile, report.Station);
+                           }),
+                           report, temperatureRead, metaf);
+    store.run([&] {
+        formDatabase.Close();
+        formDatabase = dao::Database();
+    });
+    if (stored) {
+        return std::nullopt;
+    }
+    return store.lastFailure();
 }
