@@ -2,8 +2,11 @@
 // (bench/archive.h): 20 airports x 5 years of half-hourly reports.
 
 #include "bench/archive.h"
+#include "core/day_rows.h"
+#include "core/month_rows.h"
+#include "core/sources.h"
 #include "core/wind.h"
-#include "station/day_data.h"
+#include "platform/dao.h"
 #include "station/day_graph.h"
 #include "statistics/monthly_chart.h"
 

@@ -2,8 +2,6 @@
 
 #include "core/airports.h"
 #include "core/log.h"
-#include "core/observation_row.h"
-#include "core/steps.h"
 
 #include <cstdio>
 
@@ -18,22 +16,13 @@ std::string reportLine(const std::string& station, long n) {
 bool storeReceived(dao::Database& formDatabase, dao::Recordset& formRecordset,
                    const std::filesystem::path& databaseFile, const DecodedReport& decoded) {
     const MetafRecord& report = decoded.Record;
-    Steps store;
-    const bool stored = store.run([&] {
-        formDatabase = dao::Database::Open(databaseFile);
-    }) && writeObservation(store, formDatabase, formRecordset, airportNumberField([&] {
-                               return AirportIndex(databaseFile, report.Station);
-                           }),
-                           report, decoded.TemperatureRead, decoded.Metaf);
-    store.run([&] {
-        formDatabase.Close();
-        formDatabase = dao::Database();
-    });
-    if (!stored) {
-        if (store.lastFailure()->number() == dao::failure_number::DuplicateKey) {
+    const std::optional<Failure> failure = storeReceivedReport(
+        formDatabase, formRecordset, databaseFile, report, decoded.TemperatureRead, decoded.Metaf);
+    if (failure) {
+        if (failure->number() == dao::failure_number::DuplicateKey) {
             WriteLog("ERROR UPDATE : Possibility of duplicate " + report.Station);
         } else {
-            WriteLog("ERROR UPDATE : " + store.lastFailure()->description());
+            WriteLog("ERROR UPDATE : " + failure->description());
         }
         return false;
     }

@@ -1,9 +1,11 @@
 #include "core/airports.h"
 
+#include "core/closed_on_exit.h"
 #include "core/log.h"
 #include "core/metaf.h"
 #include "core/observation_row.h"
 #include "core/report_text.h"
+#include "core/sources.h"
 #include "core/steps.h"
 #include "platform/dao.h"
 #include "platform/list_control.h"
@@ -50,7 +52,7 @@ std::string StoreMetaf(const std::filesystem::path& databaseFile, const std::str
     std::string place;
     steps.run([&] { database = dao::Database::Open(databaseFile); });
     steps.run(
-        [&] { recordset = database.OpenRecordset("Aéroports", dao::RecordsetType::Dynaset); });
+        [&] { recordset = database.OpenRecordset(AirportTable, dao::RecordsetType::Dynaset); });
     steps.run([&] { recordset.FindFirst(textCriteria("IDA", record.Station)); });
     steps.run([&] {
         if (!recordset.NoMatch()) {
@@ -76,8 +78,7 @@ std::string StoreMetaf(const std::filesystem::path& databaseFile, const std::str
 
 std::int32_t AirportIndex(const std::filesystem::path& databaseFile, const std::string& code) {
     dao::Database database = dao::Database::Open(databaseFile);
-    dao::Recordset recordset =
-        database.OpenRecordset("select * from aéroports  ", dao::RecordsetType::Snapshot);
+    dao::Recordset recordset = database.OpenRecordset(AllAirports, dao::RecordsetType::Snapshot);
     recordset.FindFirst(textCriteria("IDA", code));
     std::int32_t index = 0;
     if (!recordset.NoMatch()) {
@@ -101,8 +102,7 @@ void FillAirportList(const std::filesystem::path& databaseFile, ListControl& lis
     {
         dao::Database database = dao::Database::Open(databaseFile);
         dao::Recordset recordset =
-            database.OpenRecordset("select * from aéroports  where (activé = true) order by ville",
-                                   dao::RecordsetType::Snapshot);
+            database.OpenRecordset(ActiveAirportsByCity, dao::RecordsetType::Snapshot);
         // Every listed position needs its code in AirportCodes, so the list stops there.
         while (!recordset.isEOF() && listed.size() < AirportCodes.size()) {
             listed.push_back({airportListItem(recordset.field("codeforecast").text(),
@@ -131,4 +131,57 @@ void FillAirportList(const std::filesystem::path& databaseFile, ListControl& lis
     if (list.ListCount() > 0) {
         list.setListIndex(std::stoi(list.Tag()));
     }
+}
+
+std::string airportCodeOf(const std::filesystem::path& databaseFile, std::int32_t idx) {
+    dao::Database database = dao::Database::Open(databaseFile);
+    dao::Recordset recordset = database.OpenRecordset(AllAirports, dao::RecordsetType::Snapshot);
+    recordset.FindFirst("idx = " + std::to_string(idx));
+    std::string ida;
+    if (!recordset.NoMatch()) {
+        ida = recordset.field("ida").text();
+    }
+    recordset.Close();
+    database.Close();
+    return ida;
+}
+
+std::optional<ForecastAirport> findForecastAirport(dao::Database& formDatabase,
+                                                   dao::Recordset& formRecordset,
+                                                   const std::filesystem::path& databaseFile,
+                                                   std::int32_t idx) {
+    const ClosedOnExit closed(formDatabase, formRecordset);
+    formDatabase = dao::Database::Open(databaseFile);
+    formRecordset = formDatabase.OpenRecordset(AirportTable, dao::RecordsetType::Dynaset);
+    formRecordset.FindFirst("IDX = " + std::to_string(idx));
+    if (formRecordset.NoMatch()) {
+        return std::nullopt;
+    }
+    return ForecastAirport{formRecordset.field("ville").text() + " - " +
+                               formRecordset.field("aéroport").text(),
+                           formRecordset.field("codeforecast").text()};
+}
+
+std::optional<Failure> storeReceivedReport(dao::Database& formDatabase,
+                                           dao::Recordset& formRecordset,
+                                           const std::filesystem::path& databaseFile,
+                                           const MetafRecord& report, bool temperatureRead,
+                                           const std::string& metaf) {
+    // The outcome is judged by these steps alone: the report was stored when its
+    // row was inserted.
+    Steps store;
+    const bool stored = store.run([&] {
+        formDatabase = dao::Database::Open(databaseFile);
+    }) && writeObservation(store, formDatabase, formRecordset, airportNumberField([&] {
+                               return AirportIndex(databaseFile, report.Station);
+                           }),
+                           report, temperatureRead, metaf);
+    store.run([&] {
+        formDatabase.Close();
+        formDatabase = dao::Database();
+    });
+    if (stored) {
+        return std::nullopt;
+    }
+    return store.lastFailure();
 }

@@ -1,11 +1,20 @@
 #pragma once
 
+#include "platform/failure.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 class ListControl;
+struct MetafRecord;
+
+namespace dao {
+class Database;
+class Recordset;
+} // namespace dao
 
 // The station code of each position of the airport list filled last, whichever
 // window's list that was. A list never holds more airports than this has entries.
@@ -31,6 +40,39 @@ std::int32_t AirportIndex(const std::filesystem::path& databaseFile, const std::
 // to open or read the database reaches the caller, with the list, its Tag and
 // AirportCodes as they were.
 void FillAirportList(const std::filesystem::path& databaseFile, ListControl& list);
+
+// The station code (IDA) of the airport numbered idx, looked up with variables
+// of its own; empty when no airport has that number. A failure to open or read
+// the database reaches the caller.
+std::string airportCodeOf(const std::filesystem::path& databaseFile, std::int32_t idx);
+
+// What the forecast right click needs of the airport numbered idx: its place
+// (ville, " - ", aéroport) and its forecast code (a Null one is empty).
+struct ForecastAirport {
+    std::string place;
+    std::string codeforecast;
+};
+
+// Looks the airport up through the main window's variables, which are closed
+// and cleared again when this returns, also when it fails; nothing when no
+// airport has that number. A failure to open or read the database reaches the
+// caller.
+std::optional<ForecastAirport> findForecastAirport(dao::Database& formDatabase,
+                                                   dao::Recordset& formRecordset,
+                                                   const std::filesystem::path& databaseFile,
+                                                   std::int32_t idx);
+
+// Stores a received report as a row of brize through the main window's
+// variables, with the airport number of its station (AirportIndex; 0 when no
+// airport has that code), skipping each failing step as writeObservation does;
+// both variables are closed and cleared again. `metaf` is the report text as it
+// was decoded. Nothing when the row was inserted, otherwise the most recent
+// failure (3022 for a report already stored).
+std::optional<Failure> storeReceivedReport(dao::Database& formDatabase,
+                                           dao::Recordset& formRecordset,
+                                           const std::filesystem::path& databaseFile,
+                                           const MetafRecord& report, bool temperatureRead,
+                                           const std::string& metaf);
 
 // " * " before an airport with a forecast code, three blanks otherwise.
 std::string airportListItem(const std::string& codeforecast, const std::string& ville,

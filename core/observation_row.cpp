@@ -1,5 +1,7 @@
 #include "core/observation_row.h"
 
+#include "core/sources.h"
+
 #include <utility>
 
 FirstField airportNumberField(std::function<std::int32_t()> airportNumber) {
@@ -48,7 +50,7 @@ bool writeObservation(Steps& steps, dao::Database& database, dao::Recordset& rec
         }
     });
     if (!dated || !steps.run([&] {
-            recordset = database.OpenRecordset("Brize", dao::RecordsetType::Dynaset);
+            recordset = database.OpenRecordset(ObservationTable, dao::RecordsetType::Dynaset);
         })) {
         return false;
     }

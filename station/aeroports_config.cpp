@@ -1,9 +1,9 @@
 #include "station/aeroports_config.h"
 
+#include "core/airport_table.h"
 #include "core/airports.h"
 #include "core/log.h"
 #include "core/steps.h"
-#include "platform/dao.h"
 #include "platform/design_layout.h"
 #include "platform/list_control.h"
 #include "platform/multi_list_box.h"
@@ -98,24 +98,20 @@ void AeroportsConfig::setMsgBox(MsgBox msgBox) {
 void AeroportsConfig::Form_Load() {
     PREFTag = "0";
     try {
-        dao::Database database = dao::Database::Open(m_databaseFile);
-        dao::Recordset rows =
-            database.OpenRecordset(AirportEditorSource, dao::RecordsetType::Snapshot);
-        for (int n = 0; !rows.isEOF(); ++n) {
-            List1->AddItem(rows.field("ville").text() + " - " + rows.field("aéroport").text());
-            List1->setItemData(n, rows.field("idx").toInt32().value_or(0));
+        const std::vector<EditorAirport> airports = readEditorAirports(m_databaseFile);
+        for (int n = 0; n < static_cast<int>(airports.size()); ++n) {
+            const EditorAirport& airport = airports[static_cast<std::size_t>(n)];
+            List1->AddItem(airport.item);
+            List1->setItemData(n, airport.idx);
             // Each selection runs the selection check on the items listed so far.
-            if (rows.field("activé").boolean().value_or(false)) {
+            if (airport.active) {
                 List1->setSelected(n, true);
             }
-            if (rows.field("préféré").boolean().value_or(false)) {
+            if (airport.preferred) {
                 PREF->setText(QString::fromStdString(List1->List(n)));
                 PREFTag = std::to_string(List1->ItemData(n));
             }
-            rows.MoveNext();
         }
-        rows.Close();
-        database.Close();
     } catch (...) {
         // Nothing half listed: with no airport there is nothing to validate.
         List1->Clear();
@@ -163,26 +159,11 @@ void AeroportsConfig::Command1_Click() {
     // rolls back what was written, and the editor stays open with its choices.
     Steps steps;
     steps.run([&] {
-        dao::Database database = dao::Database::Open(m_databaseFile);
-        dao::Recordset rows =
-            database.OpenRecordset(AirportEditorSource, dao::RecordsetType::Dynaset);
-        dao::Transaction transaction(database);
+        std::vector<AirportChoice> choices;
         for (int i = 0; i < List1->ListCount(); ++i) {
-            // The criteria holds only a number the list was filled with.
-            rows.FindFirst("idx = " + std::to_string(List1->ItemData(i)));
-            // A row gone since the load is not there to write; editing now
-            // would overwrite the row found before.
-            if (rows.NoMatch()) {
-                continue;
-            }
-            rows.Edit();
-            rows.setField("activé", List1->Selected(i));
-            rows.setField("préféré", rows.field("idx").text() == PREFTag);
-            rows.Update();
+            choices.push_back({List1->ItemData(i), List1->Selected(i)});
         }
-        transaction.CommitTrans();
-        rows.Close();
-        database.Close();
+        writeAirportChoices(m_databaseFile, choices, PREFTag);
     });
     if (steps.failed()) {
         const std::string& description = steps.lastFailure()->description();

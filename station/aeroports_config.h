@@ -16,9 +16,6 @@ class QCloseEvent;
 class QLabel;
 class QPushButton;
 
-// Both airport windows work on every airport in city order.
-inline constexpr char AirportEditorSource[] = "select * from aéroports  order by ville";
-
 // One item of the editor's list as the selection check sees it.
 struct EditorItem {
     std::int32_t idx = 0;

@@ -1,13 +1,12 @@
 #include "station/ajoutareoports.h"
 
+#include "core/airport_table.h"
 #include "core/airports.h"
 #include "core/log.h"
 #include "core/steps.h"
-#include "platform/dao.h"
 #include "platform/design_layout.h"
 #include "platform/list_control.h"
 #include "platform/numbers.h"
-#include "station/aeroports_config.h"
 #include "station/day_graph.h"
 
 #include <QCheckBox>
@@ -143,43 +142,18 @@ void ajoutareoports::setMsgBox(MsgBox msgBox) {
 
 void ajoutareoports::Form_Load() {
     try {
-        dao::Database database = dao::Database::Open(m_databaseFile);
-        dao::Recordset rows =
-            database.OpenRecordset(AirportEditorSource, dao::RecordsetType::Dynaset);
-        compteareoport->setText(QString::number(rows.RecordCount()));
-        rows.Close();
-        database.Close();
+        compteareoport->setText(QString::number(airportRecordCount(m_databaseFile)));
     } catch (...) {
         compteareoport->clear();
     }
 }
 
 void ajoutareoports::confirmerbtn_Click() {
-    Steps opening;
-    dao::Database database;
-    dao::Recordset rows;
-    // A file that does not open says so, not that the table is closed.
-    if (opening.run([&] { database = dao::Database::Open(m_databaseFile); })) {
-        opening.run([&] {
-            rows = database.OpenRecordset(AirportEditorSource, dao::RecordsetType::Dynaset);
-        });
-    }
-
-    // Without the table no code is known to be in use; the add then fails and
-    // says why.
-    const auto codeInUse = [&](const std::string& ida) {
-        Steps looking;
-        bool found = false;
-        looking.run([&] {
-            rows.FindFirst(textCriteria("IDA", ida));
-            found = !rows.NoMatch();
-        });
-        return found;
-    };
+    AirportAddition table(m_databaseFile);
     const NewAirportChecks checks =
         checkNewAirport({typed(identificationaéroport), typed(nomareoport), typed(villeareoport),
                          typed(fuseauhorraire)},
-                        codeInUse);
+                        [&](const std::string& ida) { return table.codeInUse(ida); });
     if (checks.identificationValid) {
         identificationaéroport->setText(QString::fromStdString(checks.ida));
     }
@@ -188,23 +162,10 @@ void ajoutareoports::confirmerbtn_Click() {
     }
 
     if (checks.add) {
-        // The typed texts go into the row as field values, never into SQL. A
-        // failure anywhere leaves the row out altogether.
         Steps adding;
         const bool added = adding.run([&] {
-            if (opening.failed()) {
-                throw *opening.lastFailure();
-            }
-            rows.AddNew();
-            rows.setField("IDA", checks.ida);
-            rows.setField("aéroport", typed(nomareoport));
-            rows.setField("timezone", typed(fuseauhorraire));
-            rows.setField("ville", typed(villeareoport));
-            rows.setField("activé", true);
-            rows.setField("préféré", false);
-            rows.Update();
-            rows.Close();
-            database.Close();
+            table.add(
+                {checks.ida, typed(nomareoport), typed(fuseauhorraire), typed(villeareoport)});
         });
         if (!added) {
             // Nothing was stored: the form stays open with what was typed, for

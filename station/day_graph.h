@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/day_rows.h"
 #include "platform/controls.h"
 #include "platform/surface.h"
 
@@ -86,33 +87,6 @@ struct DayLayout {
 // are never chosen by the graph.
 inline constexpr std::array<std::string_view, 9> SkyPictureKeys = {
     "SUN", "RAIN", "SUNCLOUD", "CLOUD", "STORM", "RAINSTORM", "FOG", "RAINBIG", "SNOW"};
-
-struct TimeOfDay {
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-};
-
-// The fields of a brize row that the graph and the last observation read; no
-// value is a Null field. The date and the time are also kept in the text form
-// the database gives them ("dd/mm/yyyy", "hh:mm:ss") for the last observation.
-struct DayRow {
-    std::optional<std::string> daterelevé;
-    std::optional<TimeOfDay> heurerelevé;
-    std::optional<std::string> heurerelevéText;
-    std::optional<std::int16_t> forcenoeuds; // knots, negative for a variable wind
-    std::optional<std::string> orientationdegré;
-    std::optional<std::int16_t> forcerafale;
-    std::optional<bool> brizevariable;
-    std::optional<std::int16_t> secteur1;
-    std::optional<std::int16_t> secteur2;
-    std::optional<std::string> visibilité;
-    std::optional<std::string> temps;
-    std::optional<std::string> nuage;
-    std::optional<std::int16_t> température;
-    std::optional<std::int16_t> pression;
-    std::optional<std::string> METAF;
-};
 
 // What a slot label holds once a row has been drawn in its slot.
 struct SlotLabel {

@@ -2,6 +2,7 @@
 #include "platform/design_layout.h"
 
 #include "core/airports.h"
+#include "core/day_rows.h"
 #include "core/log.h"
 #include "core/news.h"
 #include "core/observation_row.h"
@@ -16,7 +17,7 @@
 #include "platform/page_retrieval.h"
 #include "platform/tcp_client.h"
 #include "platform/twips.h"
-#include "station/day_data.h"
+#include "station/airport_picture.h"
 #include "station/forecast_form.h"
 #include "station/forecast_text.h"
 #include "station/frm_icone.h"
@@ -878,39 +879,21 @@ void Form1::List1_MouseDown(std::int16_t Button, std::int16_t, float, float) {
 
 void Form1::forecastStep() {
     const std::int32_t idx = List1->ItemData(List1->ListIndex());
-    std::optional<std::string> place;
-    dao::Value code;
     // The file is closed again before any box or fetch lets other handlers run,
     // since they use the same two variables.
-    Steps database;
-    database.run([&] {
-        FormDatabase = dao::Database::Open(m_databaseFile);
-        FormRecordset = FormDatabase.OpenRecordset("Aéroports", dao::RecordsetType::Dynaset);
-        FormRecordset.FindFirst("IDX = " + std::to_string(idx));
-        if (!FormRecordset.NoMatch()) {
-            place = FormRecordset.field("ville").text() + " - " +
-                    FormRecordset.field("aéroport").text();
-            code = FormRecordset.field("codeforecast");
-        }
-    });
-    database.run([&] { FormRecordset.Close(); });
-    FormRecordset = dao::Recordset();
-    database.run([&] { FormDatabase.Close(); });
-    FormDatabase = dao::Database();
-    if (database.failed()) {
-        throw *database.lastFailure();
-    }
-    if (!place) {
+    const std::optional<ForecastAirport> airport =
+        findForecastAirport(FormDatabase, FormRecordset, m_databaseFile, idx);
+    if (!airport) {
         return;
     }
     // Loads the window without showing it.
-    loadForecastForm().Nomvilleaeroport->setText(QString::fromStdString(*place));
+    loadForecastForm().Nomvilleaeroport->setText(QString::fromStdString(airport->place));
     // An empty code names no page, like a Null one.
-    if (code.text().empty()) {
+    if (airport->codeforecast.empty()) {
         m_msgBox(QStringLiteral("No forecast code for city"), QString::fromUtf8(ApplicationTitle));
         return;
     }
-    ShowForecast(code.text());
+    ShowForecast(airport->codeforecast);
 }
 
 void Form1::ShowForecast(const std::string& code) {
@@ -1019,28 +1002,15 @@ void Form1::showNoReport() {
 
 void Form1::storeReport(const std::string& itemText, const std::string& reportText,
                         bool temperatureRead) {
-    // The outcome is judged by these steps alone: the report was stored when its
-    // row was inserted.
-    Steps store;
     const MetafRecord& report = LastReport;
-    const bool stored = store.run([&] {
-        FormDatabase = dao::Database::Open(m_databaseFile);
-    }) && writeObservation(store, FormDatabase, FormRecordset, airportNumberField([&] {
-                               return AirportIndex(m_databaseFile, report.Station);
-                           }),
-                           report, temperatureRead, reportText);
-    store.run([&] {
-        FormDatabase.Close();
-        FormDatabase = dao::Database();
-    });
-
-    if (!stored) {
+    const std::optional<Failure> failure = storeReceivedReport(
+        FormDatabase, FormRecordset, m_databaseFile, report, temperatureRead, reportText);
+    if (failure) {
         // Every poll fetches the station's current file again: most stores are copies.
-        const Failure& failure = *store.lastFailure();
-        if (failure.number() == dao::failure_number::DuplicateKey) {
+        if (failure->number() == dao::failure_number::DuplicateKey) {
             WriteLog("ERROR UPDATE : Possibility of duplicate " + report.Station);
         } else {
-            WriteLog("ERROR UPDATE : " + failure.description());
+            WriteLog("ERROR UPDATE : " + failure->description());
         }
         return;
     }

@@ -8,7 +8,6 @@
 #include "platform/numbers.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 namespace {
@@ -58,17 +57,6 @@ std::string sectorName(const std::optional<std::string>& degrees) {
 Rgb barColour(double knots) {
     // Past the palette's last class the bars keep its darkest blue.
     return windColour(std::min(windClass(knots), WindClassCount - 1));
-}
-
-std::optional<double> numberOf(const dao::Value& value) {
-    return value.number();
-}
-
-std::optional<std::string> textOf(const dao::Value& value) {
-    if (value.isNull()) {
-        return std::nullopt;
-    }
-    return value.text();
 }
 
 // A curve point's y is held in 16 bits; a value off that range has no point.
@@ -226,47 +214,4 @@ MonthDrawing drawMonth(Surface& surface, const std::vector<MonthRow>& rows,
         });
     }
     return drawing;
-}
-
-std::optional<std::string> monthlyQueryText(std::int32_t airport, int month,
-                                            std::string_view year) {
-    const bool digitsOnly =
-        !year.empty() && year.size() <= 9 && std::all_of(year.begin(), year.end(), [](char c) {
-            return std::isdigit(static_cast<unsigned char>(c)) != 0;
-        });
-    if (!digitsOnly || month < 0 || month > 12) {
-        return std::nullopt;
-    }
-    return "select [Heure de pointe selon brize].* from [Heure de pointe selon brize] where "
-           "numaéroport = " +
-           std::to_string(airport) + " and mois = " + std::to_string(month) +
-           " and annee=" + std::string(year);
-}
-
-std::vector<MonthRow> readMonth(const std::filesystem::path& databaseFile,
-                                const std::string& queryText) {
-    auto database = dao::Database::Open(databaseFile);
-    auto recordset = database.OpenRecordset(queryText, dao::RecordsetType::Snapshot);
-    std::vector<MonthRow> rows;
-    while (!recordset.isEOF()) {
-        MonthRow row;
-        if (const auto date = recordset.field("daterelevé").date()) {
-            row.day = date->day;
-        }
-        row.Orientation = textOf(recordset.field("Orientation"));
-        row.brizemoyen = numberOf(recordset.field("brizemoyen"));
-        row.brizemaxi = numberOf(recordset.field("brizemaxi"));
-        row.heuredepointe = textOf(recordset.field("heuredepointe"));
-        row.tempmoyen = numberOf(recordset.field("tempmoyen"));
-        row.tempmaxi = numberOf(recordset.field("tempmaxi"));
-        row.tempmini = numberOf(recordset.field("tempmini"));
-        row.pmoyen = numberOf(recordset.field("pmoyen"));
-        row.pmaxi = numberOf(recordset.field("pmaxi"));
-        row.pmini = numberOf(recordset.field("pmini"));
-        rows.push_back(std::move(row));
-        recordset.MoveNext();
-    }
-    recordset.Close();
-    database.Close();
-    return rows;
 }

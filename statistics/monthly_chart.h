@@ -1,14 +1,12 @@
 #pragma once
 
+#include "core/month_rows.h"
 #include "platform/controls.h"
 #include "platform/surface.h"
 
 #include <array>
-#include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // The monthly chart: one airport's month from the saved query, one row per
@@ -48,22 +46,6 @@ struct CurveToggles {
     bool wind = true;
 };
 
-// One row of the saved query; no value is a Null (or a value that is no number).
-// Numbers are kept as the query gives them; the day texts round some of them.
-struct MonthRow {
-    std::optional<int> day;                 // the day of the month of daterelevé
-    std::optional<std::string> Orientation; // degrees, as text
-    std::optional<double> brizemoyen;
-    std::optional<double> brizemaxi;
-    std::optional<std::string> heuredepointe; // its default text form
-    std::optional<double> tempmoyen;
-    std::optional<double> tempmaxi;
-    std::optional<double> tempmini;
-    std::optional<double> pmoyen;
-    std::optional<double> pmaxi;
-    std::optional<double> pmini;
-};
-
 struct MonthDrawing {
     // The text of each day that has a row; no value: the query gave no row for it.
     std::array<std::optional<std::string>, MonthDays> DaySummary;
@@ -83,14 +65,3 @@ double temperatureY(double degrees, const MonthLayout& layout);
 // that fails is skipped and the drawing goes on.
 MonthDrawing drawMonth(Surface& surface, const std::vector<MonthRow>& rows,
                        const MonthLayout& layout, const CurveToggles& toggles);
-
-// The text of the monthly query for an airport number, a month number (0 when
-// no month is chosen) and the year list's item text. The year must be digits
-// only, or there is no query: no text chosen outside the program's own lists
-// reaches the SQL.
-std::optional<std::string> monthlyQueryText(std::int32_t airport, int month, std::string_view year);
-
-// The rows of the monthly query, in the query's own order. A failure to open
-// the database or run the query reaches the caller.
-std::vector<MonthRow> readMonth(const std::filesystem::path& databaseFile,
-                                const std::string& queryText);

@@ -2,6 +2,8 @@
 #include "platform/design_layout.h"
 
 #include "core/airports.h"
+#include "core/month_rows.h"
+#include "core/sources.h"
 #include "core/steps.h"
 #include "core/wind.h"
 #include "platform/canvas.h"

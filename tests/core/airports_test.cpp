@@ -1,6 +1,7 @@
 #include "core/airports.h"
 
 #include "core/metaf.h"
+#include "core/report_text.h"
 #include "platform/dao.h"
 #include "platform/failure.h"
 #include "tests/support/database_trouble.h"
@@ -231,6 +232,63 @@ TEST_F(AirportsTest, AirportIndexMatchesTheCodeExactly) {
     EXPECT_EQ(AirportIndex(database, "' OR ''='"), 0);
     EXPECT_EQ(AirportIndex(database, "lfll"), 0);
     EXPECT_THROW(AirportIndex(folder / "missing.mdb", "LFLL"), Failure);
+}
+
+TEST_F(AirportsTest, TheStationCodeOfAnAirportNumber) {
+    EXPECT_EQ(airportCodeOf(database, idxOf("LFLL")), "LFLL");
+    EXPECT_EQ(airportCodeOf(database, 999), "") << "no airport has that number";
+    EXPECT_THROW(airportCodeOf(folder / "missing.mdb", 1), Failure);
+}
+
+// The lookup works through the main window's two variables and leaves both
+// closed, whatever the outcome.
+TEST_F(AirportsTest, TheForecastLookupGivesThePlaceAndTheCodeOfAnAirportNumber) {
+    setAirports({{"LFLL", {true, true, "07156"}}, {"LFPG", {true, false, std::nullopt}}});
+    dao::Database formDatabase;
+    dao::Recordset formRecordset;
+    const auto closed = [&] { return !formDatabase.isOpen() && !formRecordset.isOpen(); };
+
+    const auto lyon = findForecastAirport(formDatabase, formRecordset, database, idxOf("LFLL"));
+    ASSERT_TRUE(lyon);
+    EXPECT_EQ(lyon->place, "Lyon - Saint-Exupéry");
+    EXPECT_EQ(lyon->codeforecast, "07156");
+    EXPECT_TRUE(closed());
+    const auto paris = findForecastAirport(formDatabase, formRecordset, database, idxOf("LFPG"));
+    ASSERT_TRUE(paris);
+    EXPECT_EQ(paris->codeforecast, "") << "a Null code is empty";
+    EXPECT_FALSE(findForecastAirport(formDatabase, formRecordset, database, 999));
+    EXPECT_TRUE(closed());
+    EXPECT_THROW(findForecastAirport(formDatabase, formRecordset, folder / "missing.mdb", 1),
+                 Failure);
+    EXPECT_TRUE(closed());
+}
+
+TEST_F(AirportsTest, AReceivedReportIsStoredOnceWithItsAirportNumber) {
+    const DecodedReport report = decodeReportText(Sample);
+    dao::Database formDatabase;
+    dao::Recordset formRecordset;
+    const auto store = [&](const std::filesystem::path& file) {
+        auto failure = storeReceivedReport(formDatabase, formRecordset, file, report.Record,
+                                           report.TemperatureRead, report.Metaf);
+        EXPECT_FALSE(formDatabase.isOpen());
+        EXPECT_FALSE(formRecordset.isOpen());
+        return failure;
+    };
+
+    EXPECT_FALSE(store(database));
+    const auto again = store(database);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->number(), dao::failure_number::DuplicateKey);
+    const auto missing = store(folder / "missing.mdb");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->number(), dao::failure_number::FileNotFound);
+
+    auto db = dao::Database::Open(database);
+    auto rows = db.OpenRecordset("brize", dao::RecordsetType::Snapshot);
+    ASSERT_EQ(rows.RecordCount(), 1);
+    EXPECT_EQ(rows.field("NumAéroport").toInt32(), idxOf("LFTH"));
+    EXPECT_EQ(rows.field("lieu").text(), "") << "the column's default";
+    EXPECT_EQ(rows.field("METAF").text(), Sample);
 }
 
 TEST_F(AirportsTest, FillListsActiveAirportsByCityAndSelectsThePreferred) {

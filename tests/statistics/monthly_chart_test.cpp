@@ -343,19 +343,4 @@ TEST(DaySummary, TenLinesWithTheirLabelsAndUnits) {
     }
 }
 
-TEST(MonthlyQueryText, OnlyNumbersGoIntoTheText) {
-    EXPECT_EQ(monthlyQueryText(2, 3, "2004"),
-              "select [Heure de pointe selon brize].* from [Heure de pointe selon brize] where "
-              "numaéroport = 2 and mois = 3 and annee=2004");
-    EXPECT_EQ(monthlyQueryText(7, 0, "2005"),
-              "select [Heure de pointe selon brize].* from [Heure de pointe selon brize] where "
-              "numaéroport = 7 and mois = 0 and annee=2005")
-        << "no month chosen asks for month 0";
-    for (const char* year : {"", "2004 or 1=1", "2004;", " 2004", "20a4", "-2004"}) {
-        EXPECT_FALSE(monthlyQueryText(2, 3, year).has_value()) << year;
-    }
-    EXPECT_FALSE(monthlyQueryText(2, 13, "2004").has_value());
-    EXPECT_FALSE(monthlyQueryText(2, -1, "2004").has_value());
-}
-
 } // namespace

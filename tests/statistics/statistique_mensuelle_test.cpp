@@ -3,12 +3,11 @@
 #include "core/airports.h"
 #include "core/wind.h"
 #include "platform/canvas.h"
-#include "platform/dao.h"
-#include "platform/failure.h"
 #include "platform/list_box.h"
 #include "platform/printer_surface.h"
 #include "statistics/monthly_report.h"
 #include "tests/support/print_support.h"
+#include "tests/support/received_rows.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>
@@ -55,34 +54,10 @@ protected:
     void store(const std::string& date, const std::string& time, int knots,
                std::optional<int> temperature, std::optional<int> pressure,
                const std::string& code = "LFLL") const {
-        auto db = dao::Database::Open(database);
-        auto rs = db.OpenRecordset("Brize", dao::RecordsetType::Dynaset);
-        rs.AddNew();
-        rs.setField("NumAéroport", AirportIndex(database, code));
-        rs.setField("daterelevé", date);
-        rs.setField("heurerelevé", time);
-        rs.setField("forcenoeuds", knots);
-        rs.setField("orientationdegré", "220");
-        if (temperature) {
-            rs.setField("température", *temperature);
-        }
-        if (pressure) {
-            rs.setField("pression", *pressure);
-        }
-        rs.setField("METAF", code + " " + date + " " + time);
-        rs.Update();
+        test_support::storeReceivedRow(database, date, time, knots, temperature, pressure, code);
     }
 
-    // March 2004 at Lyon: days 2, 3 and 5; day 3 without temperature or pressure.
-    void storeMarch2004() const {
-        store("02/03/2004", "10:00", 10, 4, 1013);
-        store("02/03/2004", "14:30", 25, 12, 1017);
-        store("03/03/2004", "09:00", 6, std::nullopt, std::nullopt);
-        store("05/03/2004", "11:00", 15, 8, 1015);
-        store("05/03/2004", "12:00", 5, 10, 1015);
-        store("07/03/2004", "12:00", 40, 10, 1015, "LFPG"); // another airport
-        store("08/04/2004", "12:00", 40, 10, 1015);         // another month
-    }
+    void storeMarch2004() const { test_support::storeMarch2004(database); }
 
     StatistiqueMensuelle& open(QDate today = QDate(2004, 3, 9)) {
         opener = std::make_unique<StatistiqueMensuelleOpener>(database);
@@ -311,27 +286,6 @@ TEST_F(StatistiqueMensuelleTest, OpeningWhileOpenKeepsTheWindowAsItIs) {
     StatistiqueMensuelle* before = opener->window();
     before->close();
     EXPECT_FALSE(before->StatsLoaded);
-}
-
-TEST_F(StatistiqueMensuelleTest, TheMonthlyQueryReadsTheDaysOfOneAirportMonth) {
-    storeMarch2004();
-    const auto text = monthlyQueryText(AirportIndex(database, "LFLL"), 3, "2004");
-    ASSERT_TRUE(text.has_value());
-    const auto rows = readMonth(database, *text);
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].day, 2);
-    EXPECT_EQ(rows[0].brizemoyen, 17.5);
-    EXPECT_EQ(rows[0].brizemaxi, 25);
-    EXPECT_EQ(rows[0].heuredepointe, "14:30:00");
-    EXPECT_EQ(rows[0].Orientation, "220");
-    EXPECT_EQ(rows[0].pmini, 1013);
-    EXPECT_EQ(rows[1].day, 3);
-    EXPECT_FALSE(rows[1].tempmoyen.has_value());
-    EXPECT_FALSE(rows[1].pmoyen.has_value());
-    EXPECT_EQ(rows[2].day, 5);
-    EXPECT_EQ(rows[2].tempmoyen, 9);
-
-    EXPECT_THROW(readMonth(database.parent_path() / "missing.mdb", *text), Failure);
 }
 
 TEST_F(StatistiqueMensuelleTest, AMissingDatabaseLeavesTheWindowWorking) {

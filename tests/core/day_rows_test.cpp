@@ -1,15 +1,15 @@
-#include "station/day_data.h"
+#include "core/day_rows.h"
 
+#include "core/sources.h"
+#include "platform/dao.h"
 #include "platform/failure.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 
 namespace {
 
@@ -27,13 +27,6 @@ int failureOf(const std::function<void()>& step) {
         return failure.number();
     }
     return 0;
-}
-
-std::string readAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::string testName() {
@@ -95,20 +88,7 @@ std::vector<std::string> timesOf(const std::vector<DayRow>& rows) {
     return times;
 }
 
-// ---- the day query
-
-TEST(DayQueryText, WritesTheChosenDateMonthFirst) {
-    EXPECT_EQ(dayQueryText(3, "02/12/2003"),
-              "select Brize.*, Format([HeureRelevé],'Short Time') AS HR from brize where "
-              "numaéroport = 3 and daterelevé = #12/02/2003# order by Format([HeureRelevé],'Short "
-              "Time')");
-}
-
-TEST(DayQueryText, ATextThatIsNoDateIsATypeMismatch) {
-    for (const char* text : {"", "31/02/2003", "2003", "02/12/2003 or 1=1"}) {
-        EXPECT_EQ(failureOf([&] { dayQueryText(3, text); }), failure_number::TypeMismatch) << text;
-    }
-}
+// ---- the day
 
 TEST_F(DayDataTest, TheDayQueryFindsOneAirportsRowsOfTheDateInTimeOrder) {
     store(Lyon, "02/12/2003", "10:30");
@@ -282,82 +262,6 @@ TEST(DateText, IsDayMonthAndFourDigitYear) {
     EXPECT_EQ(dateText({2003, 12, 2}), "02/12/2003");
     EXPECT_EQ(dateText({1999, 1, 31}), "31/01/1999");
     EXPECT_NO_THROW(dayQueryText(1, dateText(computerDate())));
-}
-
-// ---- the airport picture
-
-class AirportPictureTest : public DayDataTest {
-protected:
-    AirportPictureTest() : folder(file.parent_path()) {
-        std::filesystem::create_directories(folder / "Images");
-        std::filesystem::create_directories(folder / "log");
-        for (const char* name : {"Images/LFPG.BMP", "Images/METEO2.BMP", "LFPG.BMP"}) {
-            std::ofstream(folder / name) << "BM";
-        }
-        // A folder that looks like a picture is none.
-        std::filesystem::create_directories(folder / "Images/LFBD.BMP");
-    }
-
-    int addAirport(const std::string& code) const {
-        Database db = Database::Open(file);
-        Recordset rs = db.OpenRecordset("Aéroports", RecordsetType::Dynaset);
-        rs.AddNew();
-        rs.setField("IDA", code);
-        rs.setField("ville", "Nowhere");
-        rs.Update();
-        rs.MoveLast();
-        return *rs.field("idx").toInt32();
-    }
-
-    std::string log() const { return readAll(folder / "log/log.txt"); }
-
-    std::filesystem::path folder;
-};
-
-TEST_F(AirportPictureTest, AnAirportWithItsFileShowsItAndLogsNothing) {
-    const test_support::CurrentFolder current(folder);
-    const AirportPicture picture = findAirportPicture(file, 1); // LFPG
-    EXPECT_EQ(picture.path, "Images/LFPG.BMP");
-    EXPECT_EQ(picture.notFound, "");
-    EXPECT_EQ(log(), "");
-}
-
-TEST_F(AirportPictureTest, AMissingFileShowsTheFallbackAndLogsThePath) {
-    const test_support::CurrentFolder current(folder);
-    const AirportPicture picture = findAirportPicture(file, Lyon);
-    EXPECT_EQ(picture.path, "Images/METEO2.BMP");
-    EXPECT_EQ(picture.notFound, "File Not Found: Images/LFLL.BMP");
-    const std::string logged = log();
-    EXPECT_NE(logged.find(" File Not Found: Images/LFLL.BMP\r\n"), std::string::npos) << logged;
-}
-
-// Only letters and digits may name a file: a separator or dots could reach
-// outside Images/, even to a file that is there.
-TEST_F(AirportPictureTest, ACodeThatIsNotPlainShowsTheFallback) {
-    const test_support::CurrentFolder current(folder);
-    struct Case {
-        std::string code;
-        std::string wanted;
-    };
-    const Case cases[] = {
-        {"../LFPG", "Images/../LFPG.BMP"}, {".", "Images/..BMP"},
-        {"LF/PG", "Images/LF/PG.BMP"},     {"/LFPG", "Images//LFPG.BMP"},
-        {"LF PG", "Images/LF PG.BMP"},
-    };
-    for (const auto& c : cases) {
-        const AirportPicture picture = findAirportPicture(file, addAirport(c.code));
-        EXPECT_EQ(picture.path, "Images/METEO2.BMP") << c.code;
-        EXPECT_EQ(picture.notFound, "File Not Found: " + c.wanted) << c.code;
-        EXPECT_NE(log().find("File Not Found: " + c.wanted + "\r\n"), std::string::npos) << c.code;
-    }
-}
-
-TEST_F(AirportPictureTest, AFolderOrAnUnknownAirportShowsTheFallback) {
-    const test_support::CurrentFolder current(folder);
-    EXPECT_EQ(findAirportPicture(file, 3).notFound, "File Not Found: Images/LFBD.BMP");
-    const AirportPicture unknown = findAirportPicture(file, 999);
-    EXPECT_EQ(unknown.path, "Images/METEO2.BMP");
-    EXPECT_EQ(unknown.notFound, "File Not Found: Images/.BMP");
 }
 
 } // namespace

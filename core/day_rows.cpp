@@ -1,32 +1,13 @@
-#include "station/day_data.h"
+#include "core/day_rows.h"
 
-#include "core/log.h"
-#include "platform/dao_sql.h"
+#include "core/closed_on_exit.h"
+#include "core/sources.h"
+#include "platform/dao.h"
 #include "platform/failure.h"
 
-#include <cstdio>
 #include <ctime>
-#include <system_error>
 
 namespace {
-
-// Closes and clears the window's variables however the operation ends, so no
-// failure leaves the file open between two operations.
-class ClosedOnExit {
-public:
-    ClosedOnExit(dao::Database& database, dao::Recordset& recordset)
-        : m_database(database), m_recordset(recordset) {}
-    ~ClosedOnExit() {
-        m_recordset.Close();
-        m_database.Close();
-    }
-    ClosedOnExit(const ClosedOnExit&) = delete;
-    ClosedOnExit& operator=(const ClosedOnExit&) = delete;
-
-private:
-    dao::Database& m_database;
-    dao::Recordset& m_recordset;
-};
 
 [[noreturn]] void typeMismatch(std::string_view field, const dao::Value& value) {
     throw Failure(failure_number::TypeMismatch, "Type mismatch: field '" + std::string(field) +
@@ -65,28 +46,7 @@ std::optional<bool> flagField(const dao::Recordset& recordset, std::string_view 
     return flag;
 }
 
-bool isFile(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
-} // namespace
-
-std::string dayQueryText(std::int32_t airportNumber, std::string_view chosenDate) {
-    const auto date = dao::sql::parseDayFirstDate(chosenDate);
-    if (!date) {
-        throw Failure(failure_number::TypeMismatch,
-                      "Type mismatch: '" + std::string(chosenDate) + "' is no date.");
-    }
-    char monthFirst[16];
-    std::snprintf(monthFirst, sizeof monthFirst, "%02d/%02d/%04d", date->month, date->day,
-                  date->year);
-    return "select Brize.*, Format([HeureRelevé],'Short Time') AS HR from brize where "
-           "numaéroport = " +
-           std::to_string(airportNumber) + " and daterelevé = #" + monthFirst +
-           "# order by Format([HeureRelevé],'Short Time')";
-}
-
+// The current row of a recordset on brize, every field converted; Null stays Null.
 DayRow dayRowOf(const dao::Recordset& recordset) {
     DayRow row;
     const dao::Value date = recordset.field("daterelevé");
@@ -119,6 +79,8 @@ DayRow dayRowOf(const dao::Recordset& recordset) {
     row.METAF = textField(recordset, "METAF");
     return row;
 }
+
+} // namespace
 
 std::vector<DayRow> readDay(dao::Database& formDatabase, dao::Recordset& formRecordset,
                             const std::filesystem::path& databaseFile, std::int32_t airportNumber,
@@ -169,26 +131,4 @@ dao::Date computerDate() {
 
 std::string dateText(const dao::Date& date) {
     return dao::Value(date).text();
-}
-
-AirportPicture findAirportPicture(const std::filesystem::path& databaseFile, std::int32_t idx) {
-    std::string ida;
-    {
-        dao::Database database = dao::Database::Open(databaseFile);
-        dao::Recordset recordset =
-            database.OpenRecordset("select * from aéroports  ", dao::RecordsetType::Snapshot);
-        recordset.FindFirst("idx = " + std::to_string(idx));
-        if (!recordset.NoMatch()) {
-            ida = recordset.field("ida").text();
-        }
-        recordset.Close();
-        database.Close();
-    }
-    const std::string wanted = airportPicturePath(ida);
-    if (isPlainStationCode(ida) && isFile(wanted)) {
-        return {wanted, {}};
-    }
-    AirportPicture picture{std::string(FallbackAirportPicture), "File Not Found: " + wanted};
-    WriteLog(picture.notFound);
-    return picture;
 }
