@@ -4,6 +4,7 @@
 #include "core/steps.h"
 #include "station/program_icon.h"
 #include "station/sky_pictures.h"
+#include "station/station_logic.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,16 +36,6 @@ private:
 };
 
 } // namespace
-
-std::string tipRefreshText(std::string_view caption) {
-    const auto first = caption.find_first_not_of(' ');
-    std::string text;
-    if (first != std::string_view::npos) {
-        text = caption.substr(first, caption.find_last_not_of(' ') - first + 1);
-    }
-    text += "\r\n";
-    return text;
-}
 
 FrmIcone::FrmIcone(MainWindowHooks mainWindow, MenuWindowHooks menuWindows, QWidget* parent)
     // A splash window has no frame and no entry in the task bar.
