@@ -99,8 +99,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QAction* addItem(const char* name, const char* caption, bool enabled,
-                     void (FrmIcone::*click)());
+    QAction* addMenuItem(const char* name, const char* caption, bool enabled,
+                         void (FrmIcone::*click)());
     template <typename Hook, typename... Args> void call(const Hook& hook, Args&&... args);
 
     MainWindowHooks m_main;

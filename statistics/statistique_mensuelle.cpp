@@ -519,7 +519,7 @@ void StatistiqueMensuelleOpener::setPrepare(std::function<void(StatistiqueMensue
     m_prepare = std::move(prepare);
 }
 
-void StatistiqueMensuelleOpener::open() {
+void StatistiqueMensuelleOpener::showWindow() {
     if (!m_window) {
         m_window = new StatistiqueMensuelle(m_databaseFile);
         m_window->setAttribute(Qt::WA_DeleteOnClose);
@@ -540,5 +540,5 @@ void StatistiqueMensuelleOpener::open() {
 
 std::function<void()> statistiqueMensuelleHook(std::filesystem::path databaseFile) {
     auto opener = std::make_shared<StatistiqueMensuelleOpener>(std::move(databaseFile));
-    return [opener] { opener->open(); };
+    return [opener] { opener->showWindow(); };
 }

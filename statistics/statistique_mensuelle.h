@@ -118,7 +118,7 @@ public:
     StatistiqueMensuelleOpener(const StatistiqueMensuelleOpener&) = delete;
     StatistiqueMensuelleOpener& operator=(const StatistiqueMensuelleOpener&) = delete;
 
-    void open();
+    void showWindow();
     // Null while the window is not open.
     StatistiqueMensuelle* window() const { return m_window.data(); }
     // Given to each window before its load (tests set the clock).
