@@ -96,6 +96,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The design, made in this order: a later control lies over an earlier one.
+    void setDesignLook();
+    void createMenu();
+    void createClientArea();
+    void createLists();
+    void createCurveBoxes();
+    void createPicture1();
+    void createDegreeLabels();
+    void createDayLabels();
+    void createBulletin();
+
     void Form_Unload();
     void setCheckCourbeColour(int index, std::int32_t packed);
 
