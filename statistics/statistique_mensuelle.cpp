@@ -190,9 +190,7 @@ void StatistiqueMensuelle::setDesignLook() {
     // A fixed dialog border without a task bar entry: title and close box only.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    QFont designFont = font();
-    designFont.setPointSizeF(8);
-    setFont(designFont);
+    setDesignFont(this);
 }
 
 void StatistiqueMensuelle::createMenu() {
