@@ -29,8 +29,8 @@ QAbstractItemModel& ComboBox::itemModel() const {
     return *model();
 }
 
-void ComboBox::moveSelection(int position) {
-    setCurrentIndex(position);
+void ComboBox::selectPosition(int position) {
+    moveByProgram([&] { setCurrentIndex(position); });
 }
 
 void ComboBox::selectionMoved(int position) {

@@ -19,9 +19,11 @@ public:
     // Not QComboBox's own, which takes any value in any role.
     using QtListControl::setItemData;
 
+protected:
+    void selectPosition(int position) override;
+
 private:
     QAbstractItemModel& itemModel() const override;
-    void moveSelection(int position) override;
     void selectionMoved(int position);
 
     bool m_quiet = false; // a clear or an added item moves Qt's current index

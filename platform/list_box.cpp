@@ -27,12 +27,14 @@ QAbstractItemModel& ListBox::itemModel() const {
     return *model();
 }
 
-void ListBox::moveSelection(int position) {
-    if (position < 0) {
-        clearSelection();
-    } else {
-        setCurrentRow(position, QItemSelectionModel::ClearAndSelect);
-    }
+void ListBox::selectPosition(int position) {
+    moveByProgram([&] {
+        if (position < 0) {
+            clearSelection();
+        } else {
+            setCurrentRow(position, QItemSelectionModel::ClearAndSelect);
+        }
+    });
 }
 
 // The user moves the selection from item to item but never takes it away, by a

@@ -18,12 +18,12 @@ public:
     void AddItem(const std::string& text) override;
 
 protected:
+    void selectPosition(int position) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
 
 private:
     QAbstractItemModel& itemModel() const override;
-    void moveSelection(int position) override;
     void selectionMoved();
 
     bool m_clearing = false;

@@ -29,9 +29,9 @@ int QtListControl::ListIndex() const {
     return m_position;
 }
 
-void QtListControl::selectPosition(int position) {
+void QtListControl::moveByProgram(const std::function<void()>& move) {
     m_programChange = true;
-    moveSelection(position);
+    move();
     m_programChange = false;
     if (m_handlerFailure) {
         std::rethrow_exception(std::exchange(m_handlerFailure, nullptr));

@@ -3,6 +3,7 @@
 #include "platform/list_control.h"
 
 #include <exception>
+#include <functional>
 
 class QAbstractItemModel;
 
@@ -21,17 +22,16 @@ protected:
     QtListControl() = default;
 
     virtual QAbstractItemModel& itemModel() const = 0;
-    // The widget's own way to select a row; -1 selects none.
-    virtual void moveSelection(int position) = 0;
 
+    // Runs the program's move of the widget's selection; a failure of the
+    // handler that the move ran comes out of it.
+    void moveByProgram(const std::function<void()>& move);
     // The widget reports where its selection has moved.
     void selectionMovedTo(int position);
     // A clear leaves no selection and runs no handler.
     void forgetSelection() { m_position = -1; }
 
 private:
-    void selectPosition(int position) final;
-
     int m_position = -1;
     bool m_programChange = false;
     std::exception_ptr m_handlerFailure;
