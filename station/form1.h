@@ -206,7 +206,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls at their design geometry.
+    void setUpWindow();
+    void createObservationPanel();
+    void createWindDial();
+    void createClocks();
+    void createAirportList();
     void createDayGraph();
+    void createDrawingSurface();
+    void createGraphLines();
+    void createDayLabels();
+    void createHoverPanel();
+    void createDateChooser();
+    void createAirportPicture();
+    void createTimers();
+    void createSocket();
+
     DayLayout currentLayout() const;
     void clearDay();
     // ShowDay for the window's own handlers: a failure is logged and leaves the
