@@ -230,6 +230,8 @@ private:
     void moveToCorner();
     void placeOnceFramed();
     void showStartupProblem();
+    // A Tag holds a position as decimal text.
+    static int positionIn(const std::string& tag);
     void processReply();
     void showAndStore(const std::string& reportText, bool temperatureRead);
     void showNoReport();
