@@ -77,14 +77,6 @@ std::int16_t pressedButton(const QMouseEvent& event) {
 
 } // namespace
 
-int Form1::positionIn(const std::string& tag) {
-    const auto position = toInt16(tag);
-    if (!position) {
-        throw Failure(failure_number::TypeMismatch, "Type mismatch: '" + tag + "' is no position.");
-    }
-    return *position;
-}
-
 Form1::Form1(StationSettings settings, std::filesystem::path databaseFile, QWidget* parent)
     : QWidget(parent), m_settings(std::move(settings)), m_databaseFile(std::move(databaseFile)),
       m_now([] { return QDateTime::currentDateTime(); }), m_msgBox(modalMsgBox(this)) {
@@ -167,6 +159,14 @@ void Form1::Form_Load() {
     if (!m_startupProblem.empty()) {
         steps.run([&] { showStartupProblem(); });
     }
+}
+
+int Form1::positionIn(const std::string& tag) {
+    const auto position = toInt16(tag);
+    if (!position) {
+        throw Failure(failure_number::TypeMismatch, "Type mismatch: '" + tag + "' is no position.");
+    }
+    return *position;
 }
 
 std::string Form1::StartupProblem() const {
