@@ -4,8 +4,6 @@
 #include "core/airports.h"
 #include "core/day_rows.h"
 #include "core/log.h"
-#include "core/news.h"
-#include "core/observation_row.h"
 #include "core/report_text.h"
 #include "core/steps.h"
 #include "core/wind.h"
@@ -14,122 +12,30 @@
 #include "platform/failure.h"
 #include "platform/list_box.h"
 #include "platform/numbers.h"
-#include "platform/page_retrieval.h"
 #include "platform/tcp_client.h"
 #include "platform/twips.h"
 #include "station/airport_picture.h"
-#include "station/forecast_form.h"
-#include "station/forecast_text.h"
 #include "station/frm_icone.h"
 #include "station/graph_lines.h"
 #include "station/hover.h"
-#include "station/promo.h"
 #include "station/sky_pictures.h"
-#include "station/station_logic.h"
-#include "station/system_time.h"
-#include "station/wind_dial.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QFontInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMoveEvent>
-#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStringDecoder>
-#include <QStyleOptionGroupBox>
 #include <QTimer>
 
-#include <cmath>
 #include <utility>
 
 namespace {
 
 constexpr const char* NoActiveAirport = "No active airport";
-
-QLabel* label(QWidget* parent, const char* text, int left, int top, int width, int height) {
-    auto* control =
-        designPlaced(new QLabel(QString::fromUtf8(text), parent), left, top, width, height);
-    control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    control->setWordWrap(true);
-    return control;
-}
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-void setBackColour(QWidget* control, Rgb colour) {
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Window, qColour(colour));
-    control->setPalette(palette);
-    control->setAutoFillBackground(true);
-}
-
-// The designer's fonts: "MS Sans Serif" is the window's own font; Arial Narrow
-// is seldom installed here, so a condensed face of the same size stands in.
-QFont fontOf(const FontLook& look, const QFont& windowFont) {
-    QFont font = windowFont;
-    if (look.Name == "Arial Narrow") {
-        font.setFamilies({QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"),
-                          QStringLiteral("DejaVu Sans Condensed")});
-        font.setStretch(QFont::Condensed);
-        font.setPointSizeF(look.Size);
-    }
-    font.setBold(look.Bold);
-    return font;
-}
-
-Qt::Alignment alignmentOf(TextAlignment alignment) {
-    switch (alignment) {
-    case TextAlignment::Right:
-        return Qt::AlignRight | Qt::AlignTop;
-    case TextAlignment::Center:
-        return Qt::AlignHCenter | Qt::AlignTop;
-    case TextAlignment::Left:
-        break;
-    }
-    return Qt::AlignLeft | Qt::AlignTop;
-}
-
-// A label of the design, transparent unless its parent paints behind it.
-QLabel* designLabel(QWidget* parent, const LabelControl& design, const QFont& windowFont) {
-    auto* control =
-        designPlaced(new QLabel(QString::fromStdString(design.Caption), parent), design.geometry);
-    control->setTextFormat(Qt::PlainText);
-    control->setFont(fontOf(design.Font, windowFont));
-    control->setAlignment(alignmentOf(design.Alignment));
-    control->setWordWrap(design.WordWrap);
-    if (design.ForeColor) {
-        QPalette palette = control->palette();
-        palette.setColor(QPalette::WindowText, qColour(*design.ForeColor));
-        control->setPalette(palette);
-    }
-    return control;
-}
-
-// The floating panel's frame. Its caption stays the frame's, but the title
-// shape covers it all but a few pixels of its top, which would only show as
-// a smudge: the frame is drawn without it.
-class PanelFrame final : public QGroupBox {
-public:
-    using QGroupBox::QGroupBox;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        QStyleOptionGroupBox option;
-        initStyleOption(&option);
-        option.text.clear();
-        option.subControls &= ~QStyle::SC_GroupBoxLabel;
-        style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
-    }
-};
 
 // A pointer event as the window's handlers take it: the buttons held (1 left,
 // 2 right, 4 middle), the keys held (1 shift, 2 control, 4 alt), the position
@@ -156,16 +62,6 @@ PointerMove pointerMove(const QMouseEvent& event) {
     return move;
 }
 
-// A page's bytes as text: UTF-8 when they are, Latin-1 otherwise.
-QString pageText(const std::string& page) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(QByteArrayView(page.data(), static_cast<qsizetype>(page.size())));
-    if (!utf8.hasError()) {
-        return text;
-    }
-    return QString::fromLatin1(page.data(), static_cast<qsizetype>(page.size()));
-}
-
 std::int16_t pressedButton(const QMouseEvent& event) {
     switch (event.button()) {
     case Qt::LeftButton:
@@ -179,87 +75,20 @@ std::int16_t pressedButton(const QMouseEvent& event) {
     }
 }
 
-void showModeless(QWidget* window) {
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
-// A Tag holds a position as decimal text.
-int positionIn(const std::string& tag) {
-    const auto position = toInt16(tag);
-    if (!position) {
-        throw Failure(failure_number::TypeMismatch, "Type mismatch: '" + tag + "' is no position.");
-    }
-    return *position;
-}
-
 } // namespace
 
 Form1::Form1(StationSettings settings, std::filesystem::path databaseFile, QWidget* parent)
     : QWidget(parent), m_settings(std::move(settings)), m_databaseFile(std::move(databaseFile)),
       m_now([] { return QDateTime::currentDateTime(); }), m_msgBox(modalMsgBox(this)) {
-    setWindowTitle(QStringLiteral("Zarvo"));
-    setFixedSize(designPixels(11715), designPixels(4515));
-    // About the size of the classic 8-point dialog font, for which the design was laid out.
-    QFont designFont = font();
-    designFont.setPointSizeF(8);
-    setFont(designFont);
-
-    Frame1 =
-        designPlaced(new QGroupBox(QString::fromUtf8("Wind & &Temp."), this), 0, 0, 2235, 2205);
-    Label1 = label(Frame1, "", 120, 240, 2040, 255);
-    Label2 = label(Frame1, "", 120, 495, 2040, 420);
-    Label3 = label(Frame1, "", 120, 960, 2040, 255);
-    Label6 = label(Frame1, "", 120, 1245, 1245, 420);
-    TXTforce = label(Frame1, "", 120, 1695, 1245, 420);
-    PV = designPlaced(new Canvas(Frame1), 1395, 1245, 735, 735);
-    // O(uest) on the left, N at the top, E on the right, S at the bottom.
-    const struct {
-        const char* letter;
-        int left;
-        int top;
-    } letters[] = {{"O", 30, 270}, {"N", 300, 15}, {"E", 570, 270}, {"S", 300, 525}};
-    for (std::size_t k = 0; k < TxtDir.size(); ++k) {
-        TxtDir[k] = label(PV, letters[k].letter, letters[k].left, letters[k].top, 135, 195);
-        TxtDir[k]->setAlignment(Qt::AlignCenter);
-        QFont small = TxtDir[k]->font();
-        small.setPointSizeF(6.5);
-        TxtDir[k]->setFont(small);
-    }
-
-    Label4 = label(this, "Local Time:", 60, 2280, 1020, 255);
-    Label5 = label(this, "Label5", 1110, 2280, 1020, 255);
-    Label7 = label(this, "Zulu:", 60, 2535, 1020, 255);
-    Label11 = label(this, "Label11", 1110, 2535, 1020, 255);
-
-    Frame4 = designPlaced(new QGroupBox(QStringLiteral("Aiarport"), this), 0, 3120, 2235, 1455);
-    List1 = designPlaced(new ListBox(Frame4), 90, 240, 2052, 840);
-    // Long items are cut at the edge, as in a plain list box.
-    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    List1->setToolTip(
-        QString::fromUtf8("Click pour voir le graphique - Double Click pour faire un relevé."));
-    List1->setClickHandler([this] { List1_Click(); });
-    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
-    // Plain moves, without a button held, for the hover panel.
-    setMouseTracking(true);
-    List1->viewport()->setMouseTracking(true);
-    List1->viewport()->installEventFilter(this);
-
+    // Made in stacking order, bottom first; the day graph lays its drawing under all.
+    setUpWindow();
+    createObservationPanel();
+    createWindDial();
+    createClocks();
+    createAirportList();
     createDayGraph();
-
-    T = new QTimer(this);
-    T->setInterval(1000);
-    connect(T, &QTimer::timeout, this, &Form1::T_Timer);
-    TimerWinsock = new QTimer(this);
-    TimerWinsock->setInterval(20000);
-    connect(TimerWinsock, &QTimer::timeout, this, &Form1::TimerWinsock_Timer);
-
-    W = new TcpClient(this);
-    connect(W, &TcpClient::connected, this, &Form1::W_Connect);
-    connect(W, &TcpClient::dataArrival, this, &Form1::W_DataArrival);
-    connect(W, &TcpClient::errorOccurred, this, &Form1::W_Error);
-    connect(W, &TcpClient::closed, this, &Form1::W_Close);
+    createTimers();
+    createSocket();
 }
 
 Form1::~Form1() {
@@ -272,83 +101,6 @@ Form1::~Form1() {
     W->Close();
     W->disconnect(this);
     List1->disconnect(this);
-}
-
-void Form1::createDayGraph() {
-    const DayLayout& design = m_design;
-    const QFont windowFont = font();
-
-    FormSurface = designPlaced(new Canvas(this), 0, 0, static_cast<int>(design.ClientWidth),
-                               static_cast<int>(design.ClientHeight));
-    // Clicks and moves over the drawing are the window's own.
-    FormSurface->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // A move given to the drawing itself goes on to the window.
-    FormSurface->setMouseTracking(true);
-
-    MaxFKNT = design.MaxFKNT;
-    for (std::size_t k = 0; k < FKNT.size(); ++k) {
-        const ControlRect& slot = design.FKNT[k];
-        FKNT[k] = {slot.Left, slot.Top, slot.Width, slot.Height, false, {}, {}};
-    }
-    Vline = design.Vline;
-    Line1 = design.Line1;
-    Line1015 = design.Line1015;
-    m_lines = new GraphLines(
-        [this] {
-            std::vector<const LineControl*> lines{&MaxFKNT, &Line1015};
-            for (const auto& line : Vline) {
-                lines.push_back(&line);
-            }
-            for (const auto& [member, line] : Line1) {
-                lines.push_back(&line);
-            }
-            return lines;
-        },
-        this);
-    m_lines->setGeometry(FormSurface->geometry());
-
-    for (std::size_t h = 0; h < ICO.size(); ++h) {
-        ICO[h] = designPlaced(new QLabel(this), design.ICO[h]);
-        ICO[h]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        Label8[h] = designLabel(this, design.Label8[h], windowFont);
-    }
-    for (const auto& [member, caption] : design.Label9) {
-        Label9[member] = designLabel(this, caption, windowFont);
-    }
-    for (const auto& [member, caption] : design.Label10) {
-        Label10[member] = designLabel(this, caption, windowFont);
-    }
-
-    LeBulletin =
-        designPlaced(new PanelFrame(QString::fromStdString(design.LeBulletin.Caption), this),
-                     design.LeBulletin.geometry);
-    setBackColour(LeBulletin, *design.LeBulletin.BackColor);
-    Shape1 = designPlaced(new QWidget(LeBulletin), design.Shape1.geometry);
-    setBackColour(Shape1, design.Shape1.FillColor);
-    Shape2 = designPlaced(new QWidget(LeBulletin), design.Shape2.geometry);
-    setBackColour(Shape2, design.Shape2.FillColor);
-    TXTtitre = designLabel(LeBulletin, design.TXTtitre, windowFont);
-    TXTbulletin = designLabel(LeBulletin, design.TXTbulletin, windowFont);
-    // Our fonts run wider than the design's: a condensed face keeps the seven
-    // lines of a hovered report inside the panel, which never grows.
-    QFont body = TXTbulletin->font();
-    body.setFamilies({QStringLiteral("DejaVu Sans Condensed"), body.family()});
-    body.setPointSizeF(7.0);
-    TXTbulletin->setFont(body);
-
-    ChoixDate = designPlaced(new ComboBox(this), design.ChoixDate);
-    // The style's wide inner margins would cut the date at the design width.
-    ChoixDate->setStyleSheet(
-        QStringLiteral("QComboBox { padding-left: 2px; padding-right: 0px; }"));
-    ChoixDate->setClickHandler([this] { ChoixDate_Click(); });
-    Picture1 = designPlaced(new QLabel(this), design.Picture1);
-    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    // Drawing at the bottom, the lines on it, every control above both; the
-    // chooser overlaps the airport frame's top edge and stays in front of it.
-    m_lines->lower();
-    FormSurface->lower();
-    ChoixDate->raise();
 }
 
 DayLayout Form1::currentLayout() const {
@@ -409,6 +161,14 @@ void Form1::Form_Load() {
     }
 }
 
+int Form1::positionIn(const std::string& tag) {
+    const auto position = toInt16(tag);
+    if (!position) {
+        throw Failure(failure_number::TypeMismatch, "Type mismatch: '" + tag + "' is no position.");
+    }
+    return *position;
+}
+
 std::string Form1::StartupProblem() const {
     // Airports made active later, in the airport editor, end the wait.
     if (m_startupProblem == NoActiveAirport && List1->ListCount() > 0) {
@@ -456,7 +216,7 @@ void Form1::moveEvent(QMoveEvent* event) {
 }
 
 void Form1::showStartupProblem() {
-    setWindowTitle(qText("Zarvo - " + m_startupProblem));
+    setWindowTitle(QString::fromStdString("Zarvo - " + m_startupProblem));
     std::string text = m_startupProblem;
     const auto colon = text.find(" : ");
     if (colon != std::string::npos) {
@@ -537,194 +297,6 @@ void Form1::setClock(std::function<QDateTime()> now) {
     m_now = std::move(now);
 }
 
-void Form1::T_Timer() {
-    // Qt does not deliver a timer's tick inside its own handler; a tick called in
-    // there all the same would count twice and poll twice.
-    if (m_ticking) {
-        return;
-    }
-    m_ticking = true;
-    // Only a tick that met "VISIBLE" skips its failing steps by design; the others
-    // have no failure path of their own, and no failure may end the program.
-    Steps steps;
-    QDateTime now;
-    steps.run([&] { now = m_now(); });
-
-    steps.run([&] {
-        const std::string timeText = systemTimeText(now.time(), locale()).toStdString();
-        // A time text without hour, minute and second is shown as it stands.
-        Label5->setText(
-            qText(localClockText(timeText, locale().amText().toStdString()).value_or(timeText)));
-    });
-    steps.run([&] {
-        const QTime utc = now.toUTC().time();
-        Label11->setText(qText(zuluClockText(utc.hour(), utc.minute(), utc.second())));
-    });
-    if (QString::fromStdString(Tag).compare(QStringLiteral("VISIBLE"), Qt::CaseInsensitive) == 0) {
-        Tag = "VU";
-    }
-
-    ++TickCount;
-    ++HourTicks;
-    steps.run([&] { setWindowTitle(qText(countdownCaption(List1->Text(), TickCount))); });
-
-    if (HourTicks > 3600) {
-        HourTicks = 0;
-        steps.run([&] { FillDateList(); });
-        steps.run([&] { ChoixDate->setListIndex(positionIn(ChoixDate->Tag())); });
-    }
-
-    if (TickCount > 10) {
-        // An empty list has nothing to fetch: the countdown simply starts over.
-        if (const auto next = nextPollIndex(PollIndex, List1->ListCount())) {
-            PollIndex = *next;
-            steps.run([&] { List1->setListIndex(PollIndex); });
-            steps.run([&] { Connect(); });
-        }
-        TickCount = 0;
-    }
-    m_ticking = false;
-}
-
-void Form1::Connect() {
-    // A Connect asked for while this one lets pending events run (a polling tick,
-    // a double click) is folded into this one, which starts over: one connection
-    // goes out, for the airport selected by then.
-    if (m_connecting) {
-        m_connectAgain = true;
-        return;
-    }
-    // Without an airport there is nothing to fetch; the caption keeps saying so.
-    if (List1->ListCount() == 0) {
-        return;
-    }
-    m_connecting = true;
-    Steps steps;
-    do {
-        m_connectAgain = false;
-        steps.run([&] { setWindowTitle(QStringLiteral("Connection in progress...")); });
-        steps.run([&] {
-            for (QLabel* text : {Label1, Label2, Label3, Label6, TXTforce}) {
-                text->clear();
-            }
-        });
-        ReplyText.clear();
-        m_replyAwaited = false;
-        // Closing drops every event still pending for the exchange it abandons, so
-        // no reply of an older exchange reaches this one.
-        steps.run([&] { W->Close(); });
-        steps.run([] { QCoreApplication::processEvents(); });
-    } while (m_connectAgain);
-    steps.run([&] { W->LocalPort = drawLocalPort(); });
-    steps.run([&] {
-        W->RemoteHost = m_settings.ObservationHost;
-        W->RemotePort = m_settings.ObservationPort;
-        W->Connect();
-    });
-    steps.run([&] { ShowNews({}); });
-    m_connecting = false;
-}
-
-void Form1::W_Connect() {
-    Steps steps;
-    const int position = List1->ListIndex();
-    if (position < 0) {
-        return;
-    }
-    // A code that is not letters and digits could add lines to the request: none
-    // is sent, and the exchange ends as a failed connection does.
-    std::optional<std::string> request;
-    if (position < AirportCodesSize) {
-        steps.run([&] {
-            request = observationRequest(m_settings.ObservationHost,
-                                         AirportCodes[static_cast<std::size_t>(position)]);
-        });
-    }
-    if (!request) {
-        W->Close();
-        return;
-    }
-    // Arming it again restarts its 20 seconds, so a time-out left armed by an
-    // abandoned exchange does not cut this one short.
-    TimerWinsock->start();
-    List1->setEnabled(false);
-    m_replyAwaited = true;
-    steps.run([&] { W->SendData(*request); });
-}
-
-void Form1::W_DataArrival(qint64) {
-    Steps steps;
-    ReplyStatus status = ReplyStatus::Incomplete;
-    steps.run([&] { status = appendToReply(ReplyText, W->GetData()); });
-    steps.run([&] { WriteLog("Weather Received from " + List1->Text()); });
-    if (status == ReplyStatus::TooLong) {
-        // Past the bound the exchange ends as a failed connection does.
-        W->Close();
-        return;
-    }
-    if (status != ReplyStatus::Complete) {
-        return; // the report line goes on in the next data event
-    }
-    processReply();
-}
-
-void Form1::W_Close() {
-    if (!m_replyAwaited) {
-        W->Close(); // no request went out: no exchange to end
-        return;
-    }
-    processReply(); // what arrived holds no whole report line
-}
-
-void Form1::processReply() {
-    Steps steps;
-    m_replyAwaited = false;
-    std::optional<std::string> reportText;
-    steps.run([&] { reportText = reportTextFromReply(ReplyText); });
-    // The reply is 8-bit text; the panel, the row and the log take UTF-8.
-    DecodedReport decoded;
-    std::optional<Failure> unreadable;
-    if (reportText) {
-        steps.run([&] {
-            decoded = decodeReportText(*reportText);
-            unreadable = unreadableDateTime(decoded.Record);
-        });
-    }
-    if (reportText && !unreadable) {
-        steps.run([&] { LastReport = std::move(decoded.Record); });
-        steps.run([&] { showAndStore(decoded.Metaf, decoded.TemperatureRead); });
-    } else {
-        // Decoding nothing would give the decoder's built-in sample, which is no
-        // airport's report; a report of no readable date or time is none either.
-        if (unreadable) {
-            steps.run([&] { WriteLog("ERROR UPDATE : " + unreadable->description()); });
-        }
-        steps.run([&] { LastReport = MetafRecord{}; });
-        steps.run([&] { showNoReport(); });
-    }
-    W->Close();
-    TimerWinsock->stop();
-}
-
-void Form1::W_Error(int, const QString&) {
-    W->Close();
-    Steps steps;
-    steps.run([] { QCoreApplication::processEvents(); });
-}
-
-void Form1::TimerWinsock_Timer() {
-    TimerWinsock->stop();
-    W->Close();
-}
-
-void Form1::List1_Click() {
-    redrawDay();
-}
-
-void Form1::List1_DblClick() {
-    Connect();
-}
-
 void Form1::Form_MouseMove(std::int16_t, std::int16_t, float X, float) {
     // The pitch is read from the slot label at every move, never stored.
     const std::int16_t slot = hoverSlotAt(X, MaxFKNT.X1, FKNT[0].Width);
@@ -739,7 +311,7 @@ void Form1::Form_MouseMove(std::int16_t, std::int16_t, float X, float) {
     const MetafRecord report = decodeStoredReport(FKNT[static_cast<std::size_t>(slot)].Tag);
     const std::string title = hoverTitle(report);
     const std::string body = hoverText(report);
-    TXTtitre->setText(qText(title));
+    TXTtitre->setText(QString::fromStdString(title));
     TXTbulletin->setText(captionText(body));
     LeBulletin->show();
 }
@@ -824,196 +396,15 @@ void Form1::ShowAirportPicture(const std::string& idx) {
         throw Failure(failure_number::TypeMismatch, "Type mismatch: '" + idx + "' is no number.");
     }
     const AirportPicture picture = findAirportPicture(m_databaseFile, *airport);
-    QPixmap shown(qText(picture.path));
+    QPixmap shown(QString::fromStdString(picture.path));
     // A file that is there yet no picture gives the fallback; without that too,
     // the box is left empty.
     if (shown.isNull() && picture.path != FallbackAirportPicture) {
-        shown.load(qText(std::string(FallbackAirportPicture)));
+        shown.load(QString::fromStdString(std::string(FallbackAirportPicture)));
     }
     if (shown.isNull()) {
         Picture1->clear();
     } else {
         Picture1->setPixmap(shown);
     }
-}
-
-void Form1::ShowNews(const std::string&) {
-    if (NewsShown == "vu" || m_newsTried) {
-        return;
-    }
-    m_newsTried = true;
-    try {
-        wwwsource = fetchPage(newsUrl(m_settings.NewsHost, m_settings.NewsPort));
-    } catch (...) {
-        return; // no news this run; the fetch start goes on
-    }
-    if (!m_promo) {
-        m_promo = new promo(this);
-        m_promo->setWindowFlag(Qt::Window);
-        m_promo->setAttribute(Qt::WA_DeleteOnClose);
-        m_promo->Form_Load();
-    }
-    m_promo->Label1->setText(pageText(wwwsource));
-    showModeless(m_promo);
-    NewsShown = "vu";
-}
-
-void Form1::List1_MouseDown(std::int16_t Button, std::int16_t, float, float) {
-    if (Button != 2) {
-        redrawDay();
-        return;
-    }
-    // Without a selection there is no airport to ask about, and T stays as it is.
-    if (List1->ListIndex() < 0) {
-        return;
-    }
-    T->stop();
-    Steps steps;
-    steps.run([&] { forecastStep(); });
-    if (steps.failed()) {
-        WriteLog("ERROR FORECAST : " + steps.lastFailure()->description());
-    }
-    // Running again whoever had stopped it.
-    T->start();
-}
-
-void Form1::forecastStep() {
-    const std::int32_t idx = List1->ItemData(List1->ListIndex());
-    // The file is closed again before any box or fetch lets other handlers run,
-    // since they use the same two variables.
-    const std::optional<ForecastAirport> airport =
-        findForecastAirport(FormDatabase, FormRecordset, m_databaseFile, idx);
-    if (!airport) {
-        return;
-    }
-    // Loads the window without showing it.
-    loadForecastForm().Nomvilleaeroport->setText(QString::fromStdString(airport->place));
-    // An empty code names no page, like a Null one.
-    if (airport->codeforecast.empty()) {
-        m_msgBox(QStringLiteral("No forecast code for city"), QString::fromUtf8(ApplicationTitle));
-        return;
-    }
-    ShowForecast(airport->codeforecast);
-}
-
-void Form1::ShowForecast(const std::string& code) {
-    std::optional<std::string> working;
-    if (const auto url = forecastUrl(m_settings.ForecastHost, m_settings.ForecastPort, code)) {
-        try {
-            wwwsource = fetchPage(*url);
-            // Cut as UTF-8 whatever the page came in, so every piece reads alike.
-            working = forecastWorkingText(pageText(wwwsource).toStdString());
-        } catch (const std::exception&) {
-            working.reset();
-        }
-    }
-    if (!working) {
-        m_msgBox(QStringLiteral("Unable to retrieve forecast!!!"),
-                 QString::fromUtf8(ApplicationTitle));
-        WriteLog("Unable to retrieve forecast!!!" + code);
-        return;
-    }
-    forecastform& window = loadForecastForm();
-    showModeless(&window);
-    const ForecastWalk walk = walkForecast(*working);
-    for (std::size_t k = 0; k < walk.shown.size(); ++k) {
-        const int n = static_cast<int>(k) + 1;
-        window.Label(n)->setText(QString::fromStdString(walk.shown[k].text));
-        window.titre(n)->setText(QString::fromStdString(walk.shown[k].title));
-    }
-}
-
-forecastform& Form1::loadForecastForm() {
-    if (!m_forecastform) {
-        m_forecastform = new forecastform(this);
-        m_forecastform->setWindowFlag(Qt::Window);
-        m_forecastform->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    return *m_forecastform;
-}
-
-std::string Form1::fetchPage(const std::string& url) const {
-    PageLimits limits;
-    limits.connectTimeout = m_settings.PageConnectTimeout;
-    limits.totalTimeout = m_settings.PageTimeout;
-    return OpenURL(url, limits);
-}
-
-void Form1::setMsgBox(MsgBox msgBox) {
-    m_msgBox = std::move(msgBox);
-}
-
-forecastform* Form1::forecastWindow() const {
-    return m_forecastform.data();
-}
-
-promo* Form1::newsWindow() const {
-    return m_promo.data();
-}
-
-void Form1::showAndStore(const std::string& reportText, bool temperatureRead) {
-    Steps steps;
-    std::string itemText;
-    steps.run([&] { itemText = List1->Text(); });
-
-    steps.run([&] { Label1->setText(qText(reportTimeText(LastReport))); });
-    steps.run([&] {
-        Label2->setText(qText(speedText(LastReport.Speed, locale().decimalPoint().toStdString())));
-    });
-    // An empty direction (a variable wind) receives "0" here, for every later step
-    // and the stored row.
-    steps.run([&] { Label6->setText(qText(CompassPoint(LastReport.DirectionText, false))); });
-    steps.run([&] {
-        std::string force = BeaufortForce(LastReport.Speed);
-        if (LastReport.Gust > 0) {
-            force += " / " + BeaufortForce(LastReport.Gust);
-        }
-        TXTforce->setText(qText(force));
-    });
-    steps.run([&] { Label3->setText(qText(directionText(LastReport.DirectionText))); });
-    steps.run([&] { drawWindDial(*PV, LastReport.DirectionText); });
-    steps.run([&] { setWindowTitle(qText(windCaption(itemText))); });
-    steps.run([&] { List1->setEnabled(true); });
-    steps.run([&] { Frame1->setTitle(qText(itemText)); });
-    steps.run([&] { storeReport(itemText, reportText, temperatureRead); });
-    steps.run([&] {
-        if (m_trayCaption) {
-            m_trayCaption(qText(
-                trayText(itemText, Label6->text().toStdString(), TXTforce->text().toStdString())));
-        }
-    });
-}
-
-void Form1::showNoReport() {
-    Steps steps;
-    std::string itemText;
-    steps.run([&] { itemText = List1->Text(); });
-    // The panel stays as Connect left it; the dial shows no older airport's wind.
-    steps.run([&] { PV->Cls(); });
-    steps.run([&] { setWindowTitle(qText(noReportCaption(itemText))); });
-    steps.run([&] { List1->setEnabled(true); });
-    steps.run([&] { Frame1->setTitle(qText(itemText)); });
-    steps.run([&] {
-        if (m_trayCaption) {
-            m_trayCaption(qText(trayText(itemText, NoReportText, "")));
-        }
-    });
-}
-
-void Form1::storeReport(const std::string& itemText, const std::string& reportText,
-                        bool temperatureRead) {
-    const MetafRecord& report = LastReport;
-    const std::optional<Failure> failure = storeReceivedReport(
-        FormDatabase, FormRecordset, m_databaseFile, report, temperatureRead, reportText);
-    if (failure) {
-        // Every poll fetches the station's current file again: most stores are copies.
-        if (failure->number() == dao::failure_number::DuplicateKey) {
-            WriteLog("ERROR UPDATE : Possibility of duplicate " + report.Station);
-        } else {
-            WriteLog("ERROR UPDATE : " + failure->description());
-        }
-        return;
-    }
-    WriteLog("New Metaf Recorded " + itemText);
-    redrawDay();
 }

@@ -86,10 +86,12 @@ public:
     // the "Zulu" clock its UTC time. The computer's clock unless a test sets one.
     void setClock(std::function<QDateTime()> now);
 
+    // The polling road: the tick, one fetch over the socket, the reply shown and
+    // stored.
+
     // Starts one fetch for the airport selected in List1; the outcome arrives as
     // socket events.
     void Connect();
-
     void T_Timer();
     void TimerWinsock_Timer();
     void W_Connect();
@@ -100,6 +102,8 @@ public:
     void W_Close();
     void List1_Click();
     void List1_DblClick();
+
+    // The day graph with its hover panel, the date list and the airport picture.
 
     // The pointer moved over the window's own surface (X in twips of the client
     // area; Y is not read): the panel shows the report of the half-hour column
@@ -120,10 +124,8 @@ public:
     // The airport's picture in Picture1, or the fallback picture; nothing when
     // neither can be loaded. idx is the airport number as decimal text.
     void ShowAirportPicture(const std::string& idx);
-    // The maker's news page in the news window, shown once per run. The text is
-    // not read. One try per run: a failed fetch is not tried again, since every
-    // try makes the window wait.
-    void ShowNews(const std::string& text);
+
+    // The pages of the forecast and news windows.
 
     // A button pressed on List1 (1 left, 2 right, 4 middle): the right button
     // shows the selected airport's forecast, whichever item is under the
@@ -132,6 +134,10 @@ public:
     // Fetches the forecast page of the code and shows its paragraphs in the
     // forecast window; a page that cannot be had is said and logged.
     void ShowForecast(const std::string& code);
+    // The maker's news page in the news window, shown once per run. The text is
+    // not read. One try per run: a failed fetch is not tried again, since every
+    // try makes the window wait.
+    void ShowNews(const std::string& text);
     // A modal box unless a test gives its own.
     void setMsgBox(MsgBox msgBox);
     // Null while the window does not exist.
@@ -206,20 +212,40 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls at their design geometry.
+    void setUpWindow();
+    void createObservationPanel();
+    void createWindDial();
+    void createClocks();
+    void createAirportList();
     void createDayGraph();
+    void createDrawingSurface();
+    void createGraphLines();
+    void createDayLabels();
+    void createHoverPanel();
+    void createDateChooser();
+    void createAirportPicture();
+    void createTimers();
+    void createSocket();
+
     DayLayout currentLayout() const;
     void clearDay();
     // ShowDay for the window's own handlers: a failure is logged and leaves the
     // graph cleared.
     void redrawDay();
+
     void moveToCorner();
     void placeOnceFramed();
     void showStartupProblem();
+    // A Tag holds a position as decimal text.
+    static int positionIn(const std::string& tag);
+
     void processReply();
     void showAndStore(const std::string& reportText, bool temperatureRead);
     void showNoReport();
     void storeReport(const std::string& itemText, const std::string& reportText,
                      bool temperatureRead);
+
     void forecastStep();
     forecastform& loadForecastForm();
     std::string fetchPage(const std::string& url) const;
