@@ -165,8 +165,7 @@ StatistiqueMensuelle::StatistiqueMensuelle(std::filesystem::path databaseFile, Q
     m_printMessage = [this](const QString& prompt, const QString& title) {
         QMessageBox::critical(this, title, prompt, QMessageBox::Ok);
     };
-    setDesignLook();
-    createMenu();
+    setUpWindow();
     createClientArea();
     createLists();
     createCurveBoxes();
@@ -184,16 +183,14 @@ StatistiqueMensuelle::StatistiqueMensuelle(std::filesystem::path databaseFile, Q
     setFixedSize(m_client->width(), m_client->height() + menuBar()->sizeHint().height());
 }
 
-void StatistiqueMensuelle::setDesignLook() {
+void StatistiqueMensuelle::setUpWindow() {
     setWindowTitle(QStringLiteral("Monthly Statistic"));
     setWindowIcon(windowIcon16());
     // A fixed dialog border without a task bar entry: title and close box only.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setDesignFont(this);
-}
 
-void StatistiqueMensuelle::createMenu() {
     MenuStat = menuBar()->addMenu(QStringLiteral("Menu"));
     MenuStatImprimer = MenuStat->addAction(QStringLiteral("Imprimer..."));
     MenuStatFermer = MenuStat->addAction(QStringLiteral("Fermer"));

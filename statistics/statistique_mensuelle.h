@@ -96,9 +96,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Form_Unload();
+    void setCheckCourbeColour(int index, std::int32_t packed);
+
     // The design, made in this order: a later control lies over an earlier one.
-    void setDesignLook();
-    void createMenu();
+    void setUpWindow(); // title, icon, border, font and menu
     void createClientArea();
     void createLists();
     void createCurveBoxes();
@@ -106,9 +108,6 @@ private:
     void createDegreeLabels();
     void createDayLabels();
     void createBulletin();
-
-    void Form_Unload();
-    void setCheckCourbeColour(int index, std::int32_t packed);
 
     std::filesystem::path m_databaseFile;
     std::function<QDate()> m_today;
