@@ -12,6 +12,6 @@ int main(int argc, char** argv) {
     TerminationRequest termination;
     QObject::connect(&termination, &TerminationRequest::requested, &termination,
                      [&station] { station.quit(); });
-    station.start();
+    station.launch();
     return QApplication::exec();
 }

@@ -95,6 +95,13 @@ Value convertForColumn(const Value& value, std::string_view field, std::string_v
     return value;
 }
 
+template <typename T> std::optional<T> Value::held() const {
+    if (const T* value = std::get_if<T>(&m_value)) {
+        return *value;
+    }
+    return std::nullopt;
+}
+
 Value::Kind Value::kind() const {
     return static_cast<Kind>(m_value.index());
 }
@@ -138,10 +145,7 @@ std::optional<double> Value::number() const {
 }
 
 std::optional<std::int64_t> Value::whole() const {
-    if (kind() == Kind::Whole) {
-        return std::get<std::int64_t>(m_value);
-    }
-    return std::nullopt;
+    return held<std::int64_t>();
 }
 
 std::optional<std::int16_t> Value::toInt16() const {
@@ -175,17 +179,11 @@ std::optional<bool> Value::boolean() const {
 }
 
 std::optional<dao::Date> Value::date() const {
-    if (kind() == Kind::Date) {
-        return std::get<dao::Date>(m_value);
-    }
-    return std::nullopt;
+    return held<dao::Date>();
 }
 
 std::optional<dao::Time> Value::time() const {
-    if (kind() == Kind::Time) {
-        return std::get<dao::Time>(m_value);
-    }
-    return std::nullopt;
+    return held<dao::Time>();
 }
 
 } // namespace dao

@@ -49,6 +49,9 @@ public:
     bool operator==(const Value&) const = default;
 
 private:
+    // The value when it is held as a T; nothing otherwise.
+    template <typename T> std::optional<T> held() const;
+
     std::variant<std::monostate, bool, std::int64_t, double, std::string, dao::Date, dao::Time>
         m_value;
 };

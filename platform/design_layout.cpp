@@ -20,6 +20,12 @@ QColor qColour(Rgb colour) {
     return QColor(colour.red, colour.green, colour.blue);
 }
 
+void setDesignFont(QWidget* window) {
+    QFont designFont = window->font();
+    designFont.setPointSizeF(8);
+    window->setFont(designFont);
+}
+
 QString captionText(const std::string& text) {
     QString caption = QString::fromStdString(text);
     caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

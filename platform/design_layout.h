@@ -30,6 +30,9 @@ template <typename Control> Control* designPlaced(Control* control, const Contro
 
 QColor qColour(Rgb colour);
 
+// The design's window font: the toolkit's own face at 8 points.
+void setDesignFont(QWidget* window);
+
 // A label's caption from one of the system's texts: labels break lines at LF,
 // the texts end their lines with CR LF.
 QString captionText(const std::string& text);

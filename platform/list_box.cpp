@@ -3,8 +3,6 @@
 #include <QItemSelectionModel>
 #include <QString>
 
-#include <utility>
-
 ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
@@ -18,47 +16,25 @@ void ListBox::Clear() {
     m_clearing = true;
     clear();
     m_clearing = false;
-    m_position = -1;
+    forgetSelection();
 }
 
 void ListBox::AddItem(const std::string& text) {
     addItem(QString::fromStdString(text));
 }
 
-int ListBox::ListCount() const {
-    return count();
-}
-
-std::string ListBox::List(int position) const {
-    checkPosition(position, count());
-    return item(position)->text().toStdString();
-}
-
-std::int32_t ListBox::ItemData(int position) const {
-    checkPosition(position, count());
-    return item(position)->data(Qt::UserRole).toInt();
-}
-
-void ListBox::setItemData(int position, std::int32_t value) {
-    checkPosition(position, count());
-    item(position)->setData(Qt::UserRole, value);
-}
-
-int ListBox::ListIndex() const {
-    return m_position;
+QAbstractItemModel& ListBox::itemModel() const {
+    return *model();
 }
 
 void ListBox::selectPosition(int position) {
-    m_programChange = true;
-    if (position < 0) {
-        clearSelection();
-    } else {
-        setCurrentRow(position, QItemSelectionModel::ClearAndSelect);
-    }
-    m_programChange = false;
-    if (m_handlerFailure) {
-        std::rethrow_exception(std::exchange(m_handlerFailure, nullptr));
-    }
+    moveByProgram([&] {
+        if (position < 0) {
+            clearSelection();
+        } else {
+            setCurrentRow(position, QItemSelectionModel::ClearAndSelect);
+        }
+    });
 }
 
 // The user moves the selection from item to item but never takes it away, by a
@@ -80,18 +56,5 @@ void ListBox::selectionMoved() {
         return;
     }
     const auto rows = selectionModel()->selectedRows();
-    const int position = rows.isEmpty() ? -1 : rows.first().row();
-    if (position == m_position) {
-        return;
-    }
-    m_position = position;
-    // Nothing may be thrown back into Qt. A failure of the handler goes to the
-    // program's setListIndex; after a user's click there is nobody to tell.
-    try {
-        Click();
-    } catch (...) {
-        if (m_programChange) {
-            m_handlerFailure = std::current_exception();
-        }
-    }
+    selectionMovedTo(rows.isEmpty() ? -1 : rows.first().row());
 }

@@ -57,9 +57,7 @@ AeroportsConfig::AeroportsConfig(std::filesystem::path databaseFile, ListControl
       m_msgBox(modalMsgBox(this)) {
     setWindowTitle(QStringLiteral("Cancel"));
     resize(designPixels(4590), designPixels(4695));
-    QFont designFont = font();
-    designFont.setPointSizeF(8);
-    setFont(designFont);
+    setDesignFont(this);
 
     List1 = designPlaced(new MultiListBox(this), 72, 108, 4455, 2205);
     List1->setClickHandler([this] { List1_Click(); });

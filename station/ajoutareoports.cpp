@@ -87,9 +87,7 @@ ajoutareoports::ajoutareoports(std::filesystem::path databaseFile, ListControl& 
       m_msgBox(modalMsgBox(this)) {
     setWindowTitle(QStringLiteral("Add Airport(s) Form."));
     resize(designPixels(7080), designPixels(2985));
-    QFont designFont = font();
-    designFont.setPointSizeF(8);
-    setFont(designFont);
+    setDesignFont(this);
 
     Label1 = label(this, "Identification", 192, 204, 900, 288);
     nomaéropotlabel = label(this, "Airport Name", 1284, 216, 1416, 216);

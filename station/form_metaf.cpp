@@ -50,9 +50,7 @@ FormMetaf::FormMetaf(std::filesystem::path databaseFile, QWidget* parent)
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Reading a Metaf"));
     setFixedSize(designPixels(8445), designPixels(3945));
-    QFont designFont = font();
-    designFont.setPointSizeF(8);
-    setFont(designFont);
+    setDesignFont(this);
 
     Label1 = designPlaced(new QLabel(QStringLiteral("METAF"), this), 60, 120, 615, 255);
     Label1->setTextFormat(Qt::PlainText);

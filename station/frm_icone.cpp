@@ -4,6 +4,7 @@
 #include "core/steps.h"
 #include "station/program_icon.h"
 #include "station/sky_pictures.h"
+#include "station/station_logic.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,16 +37,6 @@ private:
 
 } // namespace
 
-std::string tipRefreshText(std::string_view caption) {
-    const auto first = caption.find_first_not_of(' ');
-    std::string text;
-    if (first != std::string_view::npos) {
-        text = caption.substr(first, caption.find_last_not_of(' ') - first + 1);
-    }
-    text += "\r\n";
-    return text;
-}
-
 FrmIcone::FrmIcone(MainWindowHooks mainWindow, MenuWindowHooks menuWindows, QWidget* parent)
     // A splash window has no frame and no entry in the task bar.
     : QWidget(parent, Qt::SplashScreen), m_main(std::move(mainWindow)),
@@ -76,18 +67,18 @@ FrmIcone::FrmIcone(MainWindowHooks mainWindow, MenuWindowHooks menuWindows, QWid
     // Never a menu bar: only ever popped up.
     m_menu = new QMenu(QStringLiteral("Menu"), this);
     m_menu->setObjectName(QStringLiteral("Menu"));
-    addItem("MenuCourbe", "Daily Cruve", true, &FrmIcone::MenuCourbe_Click);
-    addItem("MenuStatistiqueMensuelle", "&Monthly Curve", true,
-            &FrmIcone::MenuStatistiqueMensuelle_Click);
-    addItem("MenuAeroport", "&Airports", true, &FrmIcone::MenuAeroport_Click);
-    addItem("viewlog", "&View Log", false, nullptr);
-    addItem("MenuMetaf", "&Metaf Reader", false, &FrmIcone::MenuMetaf_Click);
-    addItem("MenuPrerences", "&Préférences", false, nullptr);
-    addItem("Quit", "&Quit", true, &FrmIcone::Quit_Click);
+    addMenuItem("MenuCourbe", "Daily Cruve", true, &FrmIcone::MenuCourbe_Click);
+    addMenuItem("MenuStatistiqueMensuelle", "&Monthly Curve", true,
+                &FrmIcone::MenuStatistiqueMensuelle_Click);
+    addMenuItem("MenuAeroport", "&Airports", true, &FrmIcone::MenuAeroport_Click);
+    addMenuItem("viewlog", "&View Log", false, nullptr);
+    addMenuItem("MenuMetaf", "&Metaf Reader", false, &FrmIcone::MenuMetaf_Click);
+    addMenuItem("MenuPrerences", "&Préférences", false, nullptr);
+    addMenuItem("Quit", "&Quit", true, &FrmIcone::Quit_Click);
 }
 
-QAction* FrmIcone::addItem(const char* name, const char* caption, bool enabled,
-                           void (FrmIcone::*click)()) {
+QAction* FrmIcone::addMenuItem(const char* name, const char* caption, bool enabled,
+                               void (FrmIcone::*click)()) {
     QAction* item = m_menu->addAction(QString::fromUtf8(caption));
     item->setObjectName(QString::fromUtf8(name));
     item->setEnabled(enabled);

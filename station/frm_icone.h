@@ -41,10 +41,6 @@ struct MenuWindowHooks {
     std::function<void()> FormMetaf;
 };
 
-// The tip refreshed from the tray form's caption: its blanks at both ends
-// removed, then CR LF.
-std::string tipRefreshText(std::string_view caption);
-
 // The start-up window: a splash shown about a second, then hidden for the rest
 // of the run. It owns the tray icon, its tip (from this window's caption) and
 // the popup menu, the only way out of the program.
@@ -103,8 +99,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QAction* addItem(const char* name, const char* caption, bool enabled,
-                     void (FrmIcone::*click)());
+    QAction* addMenuItem(const char* name, const char* caption, bool enabled,
+                         void (FrmIcone::*click)());
     template <typename Hook, typename... Args> void call(const Hook& hook, Args&&... args);
 
     MainWindowHooks m_main;

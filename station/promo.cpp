@@ -15,9 +15,7 @@ namespace {} // namespace
 promo::promo(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("News form Zarvo"));
     resize(designPixels(7560), designPixels(4050));
-    QFont designFont = font();
-    designFont.setPointSizeF(8);
-    setFont(designFont);
+    setDesignFont(this);
 
     Frame1 = designPlaced(new QGroupBox(QStringLiteral("News......"), this), 1320, 240, 4935, 3015);
     Label1 = designPlaced(new QLabel(Frame1), 240, 360, 4455, 2535);

@@ -27,7 +27,7 @@ StationApp::StationApp(StationSettings settings, std::filesystem::path databaseF
                     }
                 },
             .setTEnabled = [this](bool enabled) { setTEnabled(enabled); },
-            .Connect = [this] { Connect(); },
+            .Connect = [this] { connectUnlessWaiting(); },
         },
         // The report entry window's item stays disabled: only its hook opens it.
         MenuWindowHooks{
@@ -57,7 +57,7 @@ std::filesystem::path StationApp::programDatabaseFile() {
     return std::filesystem::path(folder.toStdString()) / "database.mdb";
 }
 
-void StationApp::start() {
+void StationApp::launch() {
     m_frmIcone->Form_Load();
     m_frmIcone->show();
     if (m_form1 && !m_form1->StartupProblem().empty()) {
@@ -104,7 +104,7 @@ void StationApp::setTEnabled(bool enabled) {
     }
 }
 
-void StationApp::Connect() {
+void StationApp::connectUnlessWaiting() {
     if (m_form1 && !pollingWaits()) {
         m_form1->Connect();
     }

@@ -31,7 +31,7 @@ public:
     // tray icon and shows the splash; the tray form's timer starts the polling.
     // When the main window could not start (no database, no active airport) it
     // is shown at once, saying what is missing, and polling waits.
-    void start();
+    void launch();
 
     // Ends the program as the menu's "&Quit" does.
     void quit();
@@ -44,7 +44,8 @@ private:
     QIcon loadForm1();
     void showForm1();
     void setTEnabled(bool enabled);
-    void Connect();
+    // Form1.Connect, unless polling waits.
+    void connectUnlessWaiting();
     // Polling waits while the main window reports a start-up problem.
     bool pollingWaits() const;
 

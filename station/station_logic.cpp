@@ -273,3 +273,7 @@ std::string trayText(std::string_view itemText, std::string_view compassText,
     whole += forceText;
     return std::string(trimBlanks(whole));
 }
+
+std::string tipRefreshText(std::string_view caption) {
+    return std::string(trimBlanks(caption)) + "\r\n";
+}

@@ -94,3 +94,7 @@ std::string noReportCaption(std::string_view itemText);
 // Beaufort text, with the blanks at both ends of the whole removed.
 std::string trayText(std::string_view itemText, std::string_view compassText,
                      std::string_view forceText);
+
+// The tip refreshed from the tray form's caption: its blanks at both ends
+// removed, then CR LF.
+std::string tipRefreshText(std::string_view caption);

@@ -70,7 +70,123 @@ void addPoint(Curve& curve, Surface& surface, double x, const std::optional<doub
     curve.add(surface, x, *y);
 }
 
+void drawHorizontalGrid(Surface& surface, const MonthLayout& layout) {
+    // None at i 0 and 25: the frame's bottom and top edges stand there.
+    for (int i = 1; i <= 24; ++i) {
+        const double y = roundHalfEven(layout.Lverticale.Y1 - layout.height() * i / 25);
+        surface.Line(layout.Lhorizontale.X1 + 15, y, layout.Lhorizontale.X2 - 15, y, GridGrey);
+    }
+}
+
+void drawVerticalGrid(Surface& surface, const MonthLayout& layout) {
+    for (int d = 1; d <= MonthDays; ++d) {
+        const ControlRect& label = layout.jour(d);
+        const double x = label.Left + label.Width;
+        surface.Line(x, layout.Lverticale.Y1, x, layout.Lverticale.Y2, GridGrey);
+    }
+}
+
+// The column of a day: the left L and the width W of its label, and its centre x.
+struct DayColumn {
+    double L = 0;
+    double W = 0;
+    double x = 0;
+};
+
+DayColumn dayColumn(const MonthLayout& layout, int d) {
+    const ControlRect& label = layout.jour(d);
+    return {label.Left, label.Width, label.Left + label.Width / 2};
+}
+
+void drawMaximumBar(Surface& surface, const MonthRow& row, const DayColumn& column,
+                    const MonthLayout& layout) {
+    if (!row.brizemaxi) {
+        return;
+    }
+    const double base = layout.Lhorizontale.Y1;
+    surface.setFillColor(barColour(*row.brizemaxi));
+    surface.Box(column.L + 30, base, column.L + 30 + (column.W - 75),
+                base - barHeight(*row.brizemaxi, layout), layout.WindowBackground);
+}
+
+void drawMeanBar(Surface& surface, const MonthRow& row, const DayColumn& column,
+                 const MonthLayout& layout) {
+    if (!row.brizemoyen) {
+        return;
+    }
+    const double base = layout.Lhorizontale.Y1;
+    surface.setFillColor(barColour(*row.brizemoyen));
+    // Outlined in the surface's text colour, over the maximum bar's lower part.
+    surface.Box(column.L, base, column.L + (column.W - 15),
+                base - barHeight(*row.brizemoyen, layout));
+}
+
+// A value of the row and the curve it goes on.
+struct CurveValue {
+    Curve& curve;
+    const std::optional<double>& value;
+};
+
+// One step per point, each on the quantity's scale.
+void addPoints(Steps& steps, Surface& surface, double x,
+               double (*scale)(double, const MonthLayout&), const MonthLayout& layout,
+               std::initializer_list<CurveValue> points) {
+    for (const CurveValue& point : points) {
+        steps.run([&] {
+            const auto y = point.value ? std::optional(scale(*point.value, layout)) : std::nullopt;
+            addPoint(point.curve, surface, x, y);
+        });
+    }
+}
+
+void drawArrow(Surface& surface, const MonthRow& row, double x, const MonthLayout& layout) {
+    // A Null, or a text that is no number (an empty one too), has no arrow.
+    const auto degrees = parseNumber(row.Orientation.value_or(""));
+    const auto direction = degrees ? toInt16(*degrees) : std::nullopt;
+    if (!direction) {
+        return;
+    }
+    std::int16_t size = 0; // the default size
+    DrawWindArrow(x, layout.Lhorizontale.Y2 + ArrowDrop, *direction, surface, size);
+}
+
+// One row's day: its text, its wind bars and curve points as the boxes say,
+// and its arrow, each a step of its own.
+void drawRow(Steps& steps, Surface& surface, const MonthRow& row, const MonthLayout& layout,
+             const CurveToggles& toggles, MonthCurves& curves, MonthDrawing& drawing) {
+    // A row that names no day of the month has no column to be drawn in.
+    if (!row.day || *row.day < 1 || *row.day > MonthDays) {
+        return;
+    }
+    const int d = *row.day;
+    const DayColumn column = dayColumn(layout, d);
+    steps.run([&] { drawing.DaySummary[static_cast<std::size_t>(d - 1)] = DaySummary(row); });
+    if (toggles.wind) {
+        steps.run([&] { drawMaximumBar(surface, row, column, layout); });
+        steps.run([&] { drawMeanBar(surface, row, column, layout); });
+    }
+    if (toggles.pressure && row.pmoyen) {
+        addPoints(
+            steps, surface, column.x, pressureY, layout,
+            {{curves.pmini, row.pmini}, {curves.pmaxi, row.pmaxi}, {curves.pmoyen, row.pmoyen}});
+    }
+    if (toggles.temperature && row.tempmoyen) {
+        addPoints(steps, surface, column.x, temperatureY, layout,
+                  {{curves.tempmini, row.tempmini},
+                   {curves.tempmaxi, row.tempmaxi},
+                   {curves.tempmoyen, row.tempmoyen}});
+    }
+    steps.run([&] { drawArrow(surface, row, column.x, layout); });
+}
+
 } // namespace
+
+MonthCurves::MonthCurves()
+    : pmini(PressureBoundLine, PressureBoundFill), pmaxi(PressureBoundLine, PressureBoundFill),
+      pmoyen(PressureMeanLine, PressureMeanFill),
+      tempmini(TemperatureBoundLine, TemperatureBoundFill),
+      tempmaxi(TemperatureBoundLine, TemperatureBoundFill),
+      tempmoyen(TemperatureMeanLine, TemperatureMeanFill) {}
 
 MonthLayout::MonthLayout() {
     Lverticale = {0, 5000, 0, 0, FrameRed, 1};
@@ -129,89 +245,13 @@ MonthDrawing drawMonth(Surface& surface, const std::vector<MonthRow>& rows,
                        const MonthLayout& layout, const CurveToggles& toggles) {
     MonthDrawing drawing;
     Steps steps;
-    const double H = layout.height();
-    const double base = layout.Lhorizontale.Y1;
-
     steps.run([&] { surface.Cls(); });
     steps.run([&] { surface.setFillStyle(Surface::FillSolid); });
-    steps.run([&] {
-        // None at i 0 and 25: the frame's bottom and top edges stand there.
-        for (int i = 1; i <= 24; ++i) {
-            const double y = roundHalfEven(layout.Lverticale.Y1 - H * i / 25);
-            surface.Line(layout.Lhorizontale.X1 + 15, y, layout.Lhorizontale.X2 - 15, y, GridGrey);
-        }
-    });
-    steps.run([&] {
-        for (int d = 1; d <= MonthDays; ++d) {
-            const ControlRect& label = layout.jour(d);
-            const double x = label.Left + label.Width;
-            surface.Line(x, layout.Lverticale.Y1, x, layout.Lverticale.Y2, GridGrey);
-        }
-    });
-
-    // pmini, pmaxi, pmoyen, tempmini, tempmaxi, tempmoyen: later circles cover earlier ones.
-    Curve pmini(PressureBoundLine, PressureBoundFill);
-    Curve pmaxi(PressureBoundLine, PressureBoundFill);
-    Curve pmoyen(PressureMeanLine, PressureMeanFill);
-    Curve tempmini(TemperatureBoundLine, TemperatureBoundFill);
-    Curve tempmaxi(TemperatureBoundLine, TemperatureBoundFill);
-    Curve tempmoyen(TemperatureMeanLine, TemperatureMeanFill);
-
+    steps.run([&] { drawHorizontalGrid(surface, layout); });
+    steps.run([&] { drawVerticalGrid(surface, layout); });
+    MonthCurves curves;
     for (const MonthRow& row : rows) {
-        // A row that names no day of the month has no column to be drawn in.
-        if (!row.day || *row.day < 1 || *row.day > MonthDays) {
-            continue;
-        }
-        const int d = *row.day;
-        const ControlRect& label = layout.jour(d);
-        const double L = label.Left;
-        const double W = label.Width;
-        const double x = L + W / 2;
-
-        steps.run([&] { drawing.DaySummary[static_cast<std::size_t>(d - 1)] = DaySummary(row); });
-
-        if (toggles.wind) {
-            steps.run([&] {
-                if (row.brizemaxi) {
-                    surface.setFillColor(barColour(*row.brizemaxi));
-                    surface.Box(L + 30, base, L + 30 + (W - 75),
-                                base - barHeight(*row.brizemaxi, layout), layout.WindowBackground);
-                }
-            });
-            steps.run([&] {
-                if (row.brizemoyen) {
-                    surface.setFillColor(barColour(*row.brizemoyen));
-                    // Outlined in the surface's text colour, over the maximum bar's lower part.
-                    surface.Box(L, base, L + (W - 15), base - barHeight(*row.brizemoyen, layout));
-                }
-            });
-        }
-        if (toggles.pressure && row.pmoyen) {
-            const auto y = [&](const std::optional<double>& v) -> std::optional<double> {
-                return v ? std::optional(pressureY(*v, layout)) : std::nullopt;
-            };
-            steps.run([&] { addPoint(pmini, surface, x, y(row.pmini)); });
-            steps.run([&] { addPoint(pmaxi, surface, x, y(row.pmaxi)); });
-            steps.run([&] { addPoint(pmoyen, surface, x, y(row.pmoyen)); });
-        }
-        if (toggles.temperature && row.tempmoyen) {
-            const auto y = [&](const std::optional<double>& v) -> std::optional<double> {
-                return v ? std::optional(temperatureY(*v, layout)) : std::nullopt;
-            };
-            steps.run([&] { addPoint(tempmini, surface, x, y(row.tempmini)); });
-            steps.run([&] { addPoint(tempmaxi, surface, x, y(row.tempmaxi)); });
-            steps.run([&] { addPoint(tempmoyen, surface, x, y(row.tempmoyen)); });
-        }
-        steps.run([&] {
-            // A Null, or a text that is no number (an empty one too), has no arrow.
-            const auto degrees = parseNumber(row.Orientation.value_or(""));
-            const auto direction = degrees ? toInt16(*degrees) : std::nullopt;
-            if (!direction) {
-                return;
-            }
-            std::int16_t size = 0; // the default size
-            DrawWindArrow(x, layout.Lhorizontale.Y2 + ArrowDrop, *direction, surface, size);
-        });
+        drawRow(steps, surface, row, layout, toggles, curves, drawing);
     }
     return drawing;
 }

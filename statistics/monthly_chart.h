@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/curve.h"
 #include "core/month_rows.h"
 #include "platform/controls.h"
 #include "platform/surface.h"
@@ -44,6 +45,20 @@ struct CurveToggles {
     bool pressure = true;
     bool temperature = true;
     bool wind = true;
+};
+
+// The six curves of a month, in the colours of the chart and of the printed
+// page. Each day adds its points in this order, so a later circle covers an
+// earlier one.
+struct MonthCurves {
+    MonthCurves();
+
+    Curve pmini;
+    Curve pmaxi;
+    Curve pmoyen;
+    Curve tempmini;
+    Curve tempmaxi;
+    Curve tempmoyen;
 };
 
 struct MonthDrawing {

@@ -165,27 +165,48 @@ StatistiqueMensuelle::StatistiqueMensuelle(std::filesystem::path databaseFile, Q
     m_printMessage = [this](const QString& prompt, const QString& title) {
         QMessageBox::critical(this, title, prompt, QMessageBox::Ok);
     };
+    setUpWindow();
+    createClientArea();
+    createLists();
+    createCurveBoxes();
+    // The knot scale's 0; the load makes the others.
+    TxtTemp[0] = scaleLabel(m_client, QStringLiteral("0 nds"), 2160, 5100, Navy, Qt::AlignRight);
+    createPicture1();
+    createDegreeLabels();
+    createDayLabels();
+    createBulletin();
+
+    Aeroports->setClickHandler([this] { Aeroports_Click(); });
+    Mois->setClickHandler([this] { Mois_Click(); });
+    Année->setClickHandler([this] { Année_Click(); });
+
+    setFixedSize(m_client->width(), m_client->height() + menuBar()->sizeHint().height());
+}
+
+void StatistiqueMensuelle::setUpWindow() {
     setWindowTitle(QStringLiteral("Monthly Statistic"));
     setWindowIcon(windowIcon16());
     // A fixed dialog border without a task bar entry: title and close box only.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    QFont designFont = font();
-    designFont.setPointSizeF(8);
-    setFont(designFont);
+    setDesignFont(this);
 
     MenuStat = menuBar()->addMenu(QStringLiteral("Menu"));
     MenuStatImprimer = MenuStat->addAction(QStringLiteral("Imprimer..."));
     MenuStatFermer = MenuStat->addAction(QStringLiteral("Fermer"));
     connect(MenuStatImprimer, &QAction::triggered, this, [this] { MenuStatImprimer_Click(); });
     connect(MenuStatFermer, &QAction::triggered, this, [this] { MenuStatFermer_Click(); });
+}
 
+void StatistiqueMensuelle::createClientArea() {
     m_client = new QWidget(this);
     m_client->setFixedSize(designPixels(ClientWidth), designPixels(ClientHeight));
     m_client->setMouseTracking(true);
     m_client->installEventFilter(this);
     setCentralWidget(m_client);
+}
 
+void StatistiqueMensuelle::createLists() {
     Label1 = designPlaced(new QLabel(QStringLiteral("Airport"), m_client), 120, 60, 1335, 255);
     Aeroports = designPlaced(new ListBox(m_client), 60, 300, 2055, 1035);
     Aeroports->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -195,7 +216,9 @@ StatistiqueMensuelle::StatistiqueMensuelle(std::filesystem::path databaseFile, Q
     for (const char* month : MonthItems) {
         Mois->AddItem(month);
     }
+}
 
+void StatistiqueMensuelle::createCurveBoxes() {
     const struct {
         const char* caption;
         Rgb colour;
@@ -218,9 +241,9 @@ StatistiqueMensuelle::StatistiqueMensuelle(std::filesystem::path databaseFile, Q
         connect(box, &QCheckBox::toggled, this, [this, index] { CheckCourbe_Click(index); });
         CheckCourbe[static_cast<std::size_t>(index)] = box;
     }
+}
 
-    TxtTemp[0] = scaleLabel(m_client, QStringLiteral("0 nds"), 2160, 5100, Navy, Qt::AlignRight);
-
+void StatistiqueMensuelle::createPicture1() {
     m_layout.WindowBackground = fromQColor(palette().color(QPalette::Base));
     Picture1 = designPlaced(new Canvas(m_client), Picture1Design.Left, Picture1Design.Top,
                             Picture1Design.Width, Picture1Design.Height);
@@ -229,7 +252,9 @@ StatistiqueMensuelle::StatistiqueMensuelle(std::filesystem::path databaseFile, Q
     Picture1->setPicture(gradientPicture());
     auto* frame = new ChartFrame(m_layout, Picture1);
     frame->setGeometry(Picture1->rect());
+}
 
+void StatistiqueMensuelle::createDegreeLabels() {
     const struct {
         int index;
         const char* caption;
@@ -244,7 +269,9 @@ StatistiqueMensuelle::StatistiqueMensuelle(std::filesystem::path databaseFile, Q
             scaleLabel(m_client, QString::fromUtf8(design.caption), 10200, design.top,
                        design.colour, Qt::AlignLeft);
     }
+}
 
+void StatistiqueMensuelle::createDayLabels() {
     for (int d = 1; d <= MonthDays; ++d) {
         const ControlRect& design = m_layout.jour(d);
         auto* label = designPlaced(new QLabel(QStringLiteral("00"), Picture1), design.Left,
@@ -260,7 +287,9 @@ StatistiqueMensuelle::StatistiqueMensuelle(std::filesystem::path databaseFile, Q
         label->installEventFilter(this);
         Jour[static_cast<std::size_t>(d)] = label;
     }
+}
 
+void StatistiqueMensuelle::createBulletin() {
     // Last, so that it lies over the day labels' neighbours and the frame.
     const ControlRect& panel = m_layout.Bulletin;
     Bulletin = designPlaced(new QLabel(Picture1), panel.Left, panel.Top, panel.Width, panel.Height);
@@ -273,19 +302,11 @@ StatistiqueMensuelle::StatistiqueMensuelle(std::filesystem::path databaseFile, Q
     Bulletin->setWordWrap(true);
     Bulletin->setFrameShape(QFrame::Box);
     Bulletin->setLineWidth(1);
-    {
-        QPalette palette = Bulletin->palette();
-        palette.setColor(QPalette::Window, QColor(192, 255, 255));
-        Bulletin->setPalette(palette);
-    }
+    QPalette palette = Bulletin->palette();
+    palette.setColor(QPalette::Window, QColor(192, 255, 255));
+    Bulletin->setPalette(palette);
     Bulletin->setAutoFillBackground(true);
     Bulletin->hide();
-
-    Aeroports->setClickHandler([this] { Aeroports_Click(); });
-    Mois->setClickHandler([this] { Mois_Click(); });
-    Année->setClickHandler([this] { Année_Click(); });
-
-    setFixedSize(m_client->width(), m_client->height() + menuBar()->sizeHint().height());
 }
 
 StatistiqueMensuelle::~StatistiqueMensuelle() {
@@ -519,7 +540,7 @@ void StatistiqueMensuelleOpener::setPrepare(std::function<void(StatistiqueMensue
     m_prepare = std::move(prepare);
 }
 
-void StatistiqueMensuelleOpener::open() {
+void StatistiqueMensuelleOpener::showWindow() {
     if (!m_window) {
         m_window = new StatistiqueMensuelle(m_databaseFile);
         m_window->setAttribute(Qt::WA_DeleteOnClose);
@@ -540,5 +561,5 @@ void StatistiqueMensuelleOpener::open() {
 
 std::function<void()> statistiqueMensuelleHook(std::filesystem::path databaseFile) {
     auto opener = std::make_shared<StatistiqueMensuelleOpener>(std::move(databaseFile));
-    return [opener] { opener->open(); };
+    return [opener] { opener->showWindow(); };
 }

@@ -99,6 +99,16 @@ private:
     void Form_Unload();
     void setCheckCourbeColour(int index, std::int32_t packed);
 
+    // The design, made in this order: a later control lies over an earlier one.
+    void setUpWindow(); // title, icon, border, font and menu
+    void createClientArea();
+    void createLists();
+    void createCurveBoxes();
+    void createPicture1();
+    void createDegreeLabels();
+    void createDayLabels();
+    void createBulletin();
+
     std::filesystem::path m_databaseFile;
     std::function<QDate()> m_today;
     PrintQuestion m_printQuestion;
@@ -118,7 +128,7 @@ public:
     StatistiqueMensuelleOpener(const StatistiqueMensuelleOpener&) = delete;
     StatistiqueMensuelleOpener& operator=(const StatistiqueMensuelleOpener&) = delete;
 
-    void open();
+    void showWindow();
     // Null while the window is not open.
     StatistiqueMensuelle* window() const { return m_window.data(); }
     // Given to each window before its load (tests set the clock).

@@ -374,20 +374,8 @@ QImage fallbackPicture() {
     return image;
 }
 
-QImage splashPicture() {
-    const int width = 324;
-    const int height = 537;
-    QImage image(width, height, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    QLinearGradient air(0, 0, 0, height);
-    air.setColorAt(0, QColor(14, 42, 98));
-    air.setColorAt(0.55, QColor(48, 118, 196));
-    air.setColorAt(1, QColor(170, 214, 246));
-    p.fillRect(image.rect(), air);
-
-    // Wind streaks across the sky.
+// Wind streaks across the sky.
+void windStreaks(QPainter& p) {
     p.setBrush(Qt::NoBrush);
     for (int k = 0; k < 7; ++k) {
         const double y = 150 + k * 46;
@@ -397,11 +385,11 @@ QImage splashPicture() {
         p.setPen(QPen(QColor(255, 255, 255, 26 + 6 * (k % 3)), 2 + k % 2));
         p.drawPath(streak);
     }
+}
 
-    // A wind dial: the ring, its compass points, and the arrow with its dot on
-    // the windward end.
-    const QPointF centre(width / 2.0, 300);
-    const double radius = 92;
+// A wind dial: the ring, its compass points, and the arrow with its dot on the
+// windward end.
+void windDial(QPainter& p, QPointF centre, double radius) {
     p.setPen(QPen(QColor(255, 255, 255, 220), 3));
     p.setBrush(QColor(255, 255, 255, 40));
     p.drawEllipse(centre, radius, radius);
@@ -434,7 +422,10 @@ QImage splashPicture() {
     p.setPen(QPen(Qt::white, 2));
     p.setBrush(QColor(150, 0, 0));
     p.drawEllipse(windward, 11, 11);
+}
 
+// The name and what it is, across the top.
+void splashTitle(QPainter& p, int width) {
     QFont title("DejaVu Sans");
     title.setPixelSize(66);
     title.setBold(true);
@@ -443,8 +434,10 @@ QImage splashPicture() {
     line.setPixelSize(15);
     shadowedText(p, QRectF(0, 116, width, 22), Qt::AlignCenter,
                  QString::fromUtf8("wind & weather station"), line, QColor(230, 240, 255));
+}
 
-    // Hills and a runway at the bottom.
+// Hills and a runway at the bottom, and an airplane above them.
+void hillsAndRunway(QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(74, 126, 66));
     p.drawEllipse(QRectF(-120, 462, 420, 160));
@@ -459,6 +452,25 @@ QImage splashPicture() {
         p.drawRect(QRectF(160.5, y, 3, 9));
     }
     airplane(p, QPointF(250, 420), 2.2, -16, QColor(255, 255, 255, 240));
+}
+
+QImage splashPicture() {
+    const int width = 324;
+    const int height = 537;
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QLinearGradient air(0, 0, 0, height);
+    air.setColorAt(0, QColor(14, 42, 98));
+    air.setColorAt(0.55, QColor(48, 118, 196));
+    air.setColorAt(1, QColor(170, 214, 246));
+    p.fillRect(image.rect(), air);
+
+    windStreaks(p);
+    windDial(p, QPointF(width / 2.0, 300), 92);
+    splashTitle(p, width);
+    hillsAndRunway(p);
 
     QFont foot("DejaVu Sans");
     foot.setPixelSize(11);

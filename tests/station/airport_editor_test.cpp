@@ -711,7 +711,7 @@ protected:
             std::make_unique<StationApp>(test_support::loopbackSettings(server.port()), database);
         station->frmIcone().setEndProgram([] {});
         station->frmIcone().setMenuRunner([](QMenu&, QPoint) {});
-        station->start();
+        station->launch();
         station->frmIcone().Timer1().stop();
     }
 

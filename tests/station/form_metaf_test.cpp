@@ -242,7 +242,7 @@ TEST_F(FormMetafTest, TheMenuOpensOneWindowThatCloseDestroys) {
     StationApp station(test_support::loopbackSettings(9), database);
     station.frmIcone().setEndProgram([] {});
     station.frmIcone().setMenuRunner([](QMenu&, QPoint) {});
-    station.start();
+    station.launch();
     station.frmIcone().Timer1().stop();
 
     const auto item = [&] {

@@ -72,7 +72,7 @@ protected:
                                                databaseFile);
         station->frmIcone().setEndProgram([this] { ++ends; });
         station->frmIcone().setMenuRunner([this](QMenu&, QPoint) { ++menus; });
-        station->start();
+        station->launch();
         station->frmIcone().Timer1().stop();
         return *station;
     }

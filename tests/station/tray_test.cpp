@@ -101,14 +101,6 @@ TEST(TrayTip, ShowsItsLinesWithoutAnEmptyLastOne) {
     EXPECT_EQ(shownTip("Zarvo"), QStringLiteral("Zarvo"));
 }
 
-TEST(TrayTip, RefreshTextIsTheTrimmedCaptionAndALineBreak) {
-    EXPECT_EQ(tipRefreshText("  * Lyon - Bron\r\nWest Force 3  "),
-              "* Lyon - Bron\r\nWest Force 3\r\n");
-    EXPECT_EQ(tipRefreshText("   "), "\r\n");
-    // Only blanks are trimmed, as the caption's own line break must stay.
-    EXPECT_EQ(tipRefreshText("\tLyon\r\n"), "\tLyon\r\n\r\n");
-}
-
 TEST(TrayMessages, ActivationsGiveTheirMessageNumbers) {
     const struct {
         QSystemTrayIcon::ActivationReason reason;

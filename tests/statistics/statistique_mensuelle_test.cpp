@@ -63,7 +63,7 @@ protected:
         opener = std::make_unique<StatistiqueMensuelleOpener>(database);
         opener->setPrepare(
             [today](StatistiqueMensuelle& w) { w.setClock([today] { return today; }); });
-        opener->open();
+        opener->showWindow();
         return *opener->window();
     }
 
@@ -276,7 +276,7 @@ TEST_F(StatistiqueMensuelleTest, OpeningWhileOpenKeepsTheWindowAsItIs) {
     auto& w = open();
     chooseMarch(w);
     w.CheckCourbe[1]->setChecked(false);
-    opener->open();
+    opener->showWindow();
     EXPECT_EQ(opener->window(), &w);
     EXPECT_EQ(w.Mois->ListIndex(), 2);
     EXPECT_FALSE(w.CheckCourbe[1]->isChecked());
