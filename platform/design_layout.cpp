@@ -20,6 +20,12 @@ QColor qColour(Rgb colour) {
     return QColor(colour.red, colour.green, colour.blue);
 }
 
+void showModeless(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 void setDesignFont(QWidget* window) {
     QFont designFont = window->font();
     designFont.setPointSizeF(8);

@@ -30,6 +30,9 @@ template <typename Control> Control* designPlaced(Control* control, const Contro
 
 QColor qColour(Rgb colour);
 
+// Shows a modeless window and brings it to the front.
+void showModeless(QWidget* window);
+
 // The design's window font: the toolkit's own face at 8 points.
 void setDesignFont(QWidget* window);
 

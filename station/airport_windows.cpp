@@ -1,21 +1,12 @@
 #include "station/airport_windows.h"
 
+#include "platform/design_layout.h"
 #include "platform/list_box.h"
 #include "station/aeroports_config.h"
 #include "station/ajoutareoports.h"
 #include "station/form1.h"
 
 #include <utility>
-
-namespace {
-
-void showModeless(QWidget* window) {
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
-} // namespace
 
 AirportWindows::AirportWindows(std::filesystem::path databaseFile,
                                std::function<void(bool)> setTEnabled)

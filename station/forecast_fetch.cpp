@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/news.h"
 #include "core/steps.h"
+#include "platform/design_layout.h"
 #include "platform/list_box.h"
 #include "platform/page_retrieval.h"
 #include "station/forecast_form.h"
@@ -32,32 +33,7 @@ QString pageText(const std::string& page) {
     return QString::fromLatin1(page.data(), static_cast<qsizetype>(page.size()));
 }
 
-void showModeless(QWidget* window) {
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
 } // namespace
-
-void Form1::List1_MouseDown(std::int16_t Button, std::int16_t, float, float) {
-    if (Button != 2) {
-        redrawDay();
-        return;
-    }
-    // Without a selection there is no airport to ask about, and T stays as it is.
-    if (List1->ListIndex() < 0) {
-        return;
-    }
-    T->stop();
-    Steps steps;
-    steps.run([&] { forecastStep(); });
-    if (steps.failed()) {
-        WriteLog("ERROR FORECAST : " + steps.lastFailure()->description());
-    }
-    // Running again whoever had stopped it.
-    T->start();
-}
 
 void Form1::forecastStep() {
     const std::int32_t idx = List1->ItemData(List1->ListIndex());

@@ -50,9 +50,7 @@ QLabel* textLabel(QWidget* parent, int left, int top) {
 forecastform::forecastform(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Forecast"));
     resize(designPixels(10830), designPixels(6765));
-    QFont designFont = font();
-    designFont.setPointSizeF(8);
-    setFont(designFont);
+    setDesignFont(this);
 
     Nomvilleaeroport = plainLabel(this, 660, 216, 4020, 540);
     setBackColour(Nomvilleaeroport, QColor(224, 224, 224));

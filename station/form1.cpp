@@ -316,6 +316,25 @@ void Form1::Form_MouseMove(std::int16_t, std::int16_t, float X, float) {
     LeBulletin->show();
 }
 
+void Form1::List1_MouseDown(std::int16_t Button, std::int16_t, float, float) {
+    if (Button != 2) {
+        redrawDay();
+        return;
+    }
+    // Without a selection there is no airport to ask about, and T stays as it is.
+    if (List1->ListIndex() < 0) {
+        return;
+    }
+    T->stop();
+    Steps steps;
+    steps.run([&] { forecastStep(); });
+    if (steps.failed()) {
+        WriteLog("ERROR FORECAST : " + steps.lastFailure()->description());
+    }
+    // Running again whoever had stopped it.
+    T->start();
+}
+
 void Form1::List1_MouseMove(std::int16_t, std::int16_t, float, float) {
     Form_MouseMove(0, 0, 0, 0);
 }

@@ -97,10 +97,7 @@ protected:
 void Form1::setUpWindow() {
     setWindowTitle(QStringLiteral("Zarvo"));
     setFixedSize(designPixels(11715), designPixels(4515));
-    // About the size of the classic 8-point dialog font, for which the design was laid out.
-    QFont designFont = font();
-    designFont.setPointSizeF(8);
-    setFont(designFont);
+    setDesignFont(this);
 }
 
 void Form1::createObservationPanel() {
