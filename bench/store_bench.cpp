@@ -136,9 +136,9 @@ void BareInsert(benchmark::State& state) {
     long n = 0;
     for (auto _ : state) {
         const long minutes = n++;
-        char date[16];
+        char date[32];
         std::snprintf(date, sizeof date, "2030-01-%02ld", 1 + minutes / (24 * 60));
-        char time[16];
+        char time[32];
         std::snprintf(time, sizeof time, "%02ld:%02ld:00", minutes / 60 % 24, minutes % 60);
         const std::string text = reportLine("LFLL", minutes);
         sqlite3_bind_text(insert.get(), 1, date, -1, SQLITE_TRANSIENT);

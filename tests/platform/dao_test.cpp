@@ -1121,7 +1121,7 @@ TEST_P(HeldFileTest, ATransactionThatCannotCommitRollsBack) {
 INSTANTIATE_TEST_SUITE_P(Holds, HeldFileTest,
                          ::testing::Values(OtherProgram::Hold::Writing, OtherProgram::Hold::Reading,
                                            OtherProgram::Hold::Exclusive),
-                         [](const auto& info) { return test_support::holdName(info.param); });
+                         [](const auto& held) { return test_support::holdName(held.param); });
 
 // ---- a table's dynaset reads its rows as they are visited
 

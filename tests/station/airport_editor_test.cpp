@@ -432,7 +432,7 @@ TEST_P(EditorHeldFileTest, ValidateSaysWhyAndKeepsTheChoices) {
 INSTANTIATE_TEST_SUITE_P(Holds, EditorHeldFileTest,
                          ::testing::Values(OtherProgram::Hold::Writing, OtherProgram::Hold::Reading,
                                            OtherProgram::Hold::Exclusive),
-                         [](const auto& info) { return test_support::holdName(info.param); });
+                         [](const auto& held) { return test_support::holdName(held.param); });
 
 TEST_F(EditorTest, CancelTheCloseBoxAndEditWriteNothingAndResumePolling) {
     const std::vector<std::pair<const char*, std::function<void(AeroportsConfig&)>>> exits = {
@@ -659,7 +659,7 @@ TEST_P(AddFormHeldFileTest, ConfirmSaysWhyAndKeepsTheTexts) {
 INSTANTIATE_TEST_SUITE_P(Holds, AddFormHeldFileTest,
                          ::testing::Values(OtherProgram::Hold::Writing, OtherProgram::Hold::Reading,
                                            OtherProgram::Hold::Exclusive),
-                         [](const auto& info) { return test_support::holdName(info.param); });
+                         [](const auto& held) { return test_support::holdName(held.param); });
 
 // The refill after a failed check cannot read the file: the main list keeps
 // its airports and its selection, and polling goes on with them.

@@ -866,7 +866,7 @@ TEST_P(Form1HeldFileTest, APollKeepsItsRhythm) {
 INSTANTIATE_TEST_SUITE_P(Holds, Form1HeldFileTest,
                          ::testing::Values(OtherProgram::Hold::Writing, OtherProgram::Hold::Reading,
                                            OtherProgram::Hold::Exclusive),
-                         [](const auto& info) { return test_support::holdName(info.param); });
+                         [](const auto& held) { return test_support::holdName(held.param); });
 
 TEST_F(Form1Test, OneAirportIsAlwaysPositionZero) {
     for (const char* code : {"LFPG", "LFBD", "LFMN"}) {
