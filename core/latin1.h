@@ -10,6 +10,12 @@
 // character, as the report positions count. Every other text of the program is
 // UTF-8: the database's text fields, the windows and the log.
 
+// The control characters of ISO-8859-1 and of Unicode's first block: 0 to 31
+// and 127 to 159.
+constexpr bool isControlCharacter(char32_t c) {
+    return c < 32 || (c >= 127 && c <= 159);
+}
+
 // Each byte as the character of the same number.
 std::string latin1ToUtf8(std::string_view latin1);
 

@@ -23,7 +23,7 @@ void appendMessage(std::string& line, std::string_view message) {
     for (std::size_t at = 0; at < message.size();) {
         const std::size_t start = at;
         const auto c = readUtf8(message, at);
-        if (!c || *c < 32 || (*c >= 127 && *c <= 159)) {
+        if (!c || isControlCharacter(*c)) {
             line += '?';
         } else {
             line.append(message.substr(start, at - start));

@@ -2,18 +2,11 @@
 
 #include "core/latin1.h"
 
-namespace {
-
-bool isControl(unsigned char c) {
-    return c < 32 || (c >= 127 && c <= 159);
-}
-
-} // namespace
-
 std::string decodableReportText(std::string_view reportText) {
     std::string text(reportText);
     for (char& c : text) {
-        if (isControl(static_cast<unsigned char>(c)) && c != '\r' && c != '\n' && c != '\t') {
+        if (isControlCharacter(static_cast<unsigned char>(c)) && c != '\r' && c != '\n' &&
+            c != '\t') {
             c = '?';
         }
     }

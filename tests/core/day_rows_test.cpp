@@ -20,14 +20,7 @@ using dao::Value;
 
 constexpr int Lyon = 2; // LFLL among the starter airports
 
-int failureOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const Failure& failure) {
-        return failure.number();
-    }
-    return 0;
-}
+using test_support::failureOf;
 
 std::string testName() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

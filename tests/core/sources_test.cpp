@@ -1,6 +1,7 @@
 #include "core/sources.h"
 
 #include "platform/failure.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +9,7 @@
 
 namespace {
 
-int failureOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const Failure& failure) {
-        return failure.number();
-    }
-    return 0;
-}
+using test_support::failureOf;
 
 TEST(DayQueryText, WritesTheChosenDateMonthFirst) {
     EXPECT_EQ(dayQueryText(3, "02/12/2003"),

@@ -59,14 +59,7 @@ std::string codeCriteria(const std::string& code) {
     return "IDA = '" + quoted + "'";
 }
 
-int failureOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const Failure& failure) {
-        return failure.number();
-    }
-    return 0;
-}
+using test_support::failureOf;
 
 std::string failureText(const std::function<void()>& step) {
     try {

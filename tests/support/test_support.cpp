@@ -1,5 +1,6 @@
 #include "tests/support/test_support.h"
 
+#include "platform/failure.h"
 #include "tools/schema.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,15 @@ CurrentFolder::CurrentFolder(const std::filesystem::path& folder)
 CurrentFolder::~CurrentFolder() {
     std::error_code ignored;
     std::filesystem::current_path(m_previous, ignored);
+}
+
+int failureOf(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const Failure& failure) {
+        return failure.number();
+    }
+    return 0;
 }
 
 } // namespace test_support

@@ -23,6 +23,9 @@ std::filesystem::path freshDatabase(const std::string& name);
 
 std::filesystem::path dataFile(const std::string& name);
 
+// The number of the Failure the step throws; 0 when it throws none.
+int failureOf(const std::function<void()>& step);
+
 // The messages of log/log.txt under a folder, in order, without their date and
 // time (the time is missing from lines written at exactly midnight).
 std::vector<std::string> logMessages(const std::filesystem::path& folder);
